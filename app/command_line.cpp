@@ -1,0 +1,195 @@
+#include "app/command_line.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/io/files.h"
+#include "engine/io/settings.h"
+#include "engine/platform/log.h"
+#include "engine/scene/scene.h"
+#include "scenes/scene_table.h"
+
+#if __has_include("app/cli_chart.h")
+#include "app/cli_chart.h"
+#define GLOAMREEL_HAS_CHART_CLI 1
+#endif
+#if __has_include("app/cli_stats.h")
+#include "app/cli_stats.h"
+#define GLOAMREEL_HAS_STATS_CLI 1
+#endif
+
+namespace gloamreel_app {
+namespace {
+
+// Window events and a replayed timeline together: the window still closes and resizes while a
+// recorded session plays.
+class CombinedInput : public engine::InputBackend {
+ public:
+  CombinedInput(std::unique_ptr<engine::InputBackend> a, std::unique_ptr<engine::InputBackend> b)
+      : a_(std::move(a)), b_(std::move(b)) {}
+  void Poll(engine::InputState& s, double now) override {
+    if (a_) a_->Poll(s, now);
+    if (b_) b_->Poll(s, now);
+  }
+
+ private:
+  std::unique_ptr<engine::InputBackend> a_, b_;
+};
+
+long ParseLong(const std::string& flag, const std::string& v) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || n < 0) throw std::invalid_argument(flag + " needs a whole number, got \"" + v + "\"");
+  return n;
+}
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  const char* drv = std::getenv("SDL_VIDEODRIVER");
+  return (x && *x) || (w && *w) || (drv && *drv);
+}
+
+}  // namespace
+
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: gloamreel [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--frames N]\n"
+               "                 [--screenshot FILE.png] [--inputs FILE] [--step-ms N]\n"
+               "       gloamreel settings list | get KEY | set KEY VALUE [--type int|float|string]\n"
+               "       gloamreel chart check FILE | chart resave IN OUT\n"
+               "       gloamreel stats show FILE\n");
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--data-dir") o.dataDir = value();
+    else if (a == "--scene") o.scene = value();
+    else if (a == "--frames") o.frames = ParseLong(a, value());
+    else if (a == "--screenshot") o.screenshot = value();
+    else if (a == "--inputs") o.inputs = value();
+    else if (a == "--step-ms") {
+      o.stepMs = double(ParseLong(a, value()));
+      if (o.stepMs < 1) throw std::invalid_argument("--step-ms must be at least 1");
+    } else throw std::invalid_argument("unknown option \"" + a + "\"");
+  }
+  return o;
+}
+
+static int RunGame(const Options& o) {
+  if (!o.dataDir.empty()) engine::Files::SetPersistentDataPath(o.dataDir);
+  engine::Log::SetFile(engine::Files::Join(engine::Files::PersistentDataPath(), "log.txt"));
+
+  if (!o.headless) {
+    if (!HasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr,
+                   "gloamreel needs a display to open its window (none was found: %s).\n"
+                   "Run it inside a desktop session, or add --headless to run without a window.\n",
+                   HasDisplay() ? SDL_GetError() : "DISPLAY is not set");
+      return 2;
+    }
+  }
+
+  engine::EngineOptions eo;
+  eo.headless = o.headless;
+  eo.fixedStep = o.headless ? (o.stepMs > 0 ? o.stepMs / 1000.0 : 1.0 / 60.0) : 0;
+  engine::Engine::Init(eo);
+
+  std::unique_ptr<engine::InputBackend> sdl;
+  if (!o.headless) sdl = std::make_unique<engine::SdlInput>();
+  std::unique_ptr<engine::InputBackend> scripted;
+  if (!o.inputs.empty()) {
+    auto s = std::make_unique<engine::ScriptedInput>();
+    try {
+      s->LoadTimeline(engine::Files::ReadAllText(o.inputs));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+    scripted = std::move(s);
+  }
+  engine::Input::SetBackend(std::make_unique<CombinedInput>(std::move(sdl), std::move(scripted)));
+
+  Gloamreel::RegisterScenes();
+  if (o.scene.empty()) {
+    if (!engine::SceneManager::Exists(Gloamreel::kMenuScene)) {
+      std::fprintf(stderr, "gloamreel: the menu scene is missing from this build\n");
+      return 1;
+    }
+    engine::SceneManager::LoadScene(Gloamreel::kMenuScene);
+  } else {
+    char* end = nullptr;
+    long idx = std::strtol(o.scene.c_str(), &end, 10);
+    bool numeric = !o.scene.empty() && *end == 0;
+    if (numeric ? !engine::SceneManager::Exists(int(idx)) : !engine::SceneManager::Exists(o.scene)) {
+      std::fprintf(stderr, "gloamreel: there is no scene \"%s\"\n", o.scene.c_str());
+      return 1;
+    }
+    if (numeric) engine::SceneManager::LoadScene(int(idx));
+    else engine::SceneManager::LoadScene(o.scene, engine::LoadSceneMode::Single);
+  }
+  engine::SceneManager::ApplyPending();
+
+  for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    engine::Engine::RunFrame();
+    if (engine::Engine::quitRequested()) break;
+  }
+  engine::Engine::Shutdown();
+  engine::Settings::SaveIfChanged();
+  return 0;
+}
+
+int Run(const std::vector<std::string>& args) {
+  if (!args.empty() && args[0][0] != '-') {
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    // Tools read and write the data folder too: accept --data-dir before the words.
+    if (args[0] == "settings") {
+      for (std::size_t i = 0; i + 1 < rest.size(); ++i)
+        if (rest[i] == "--data-dir") {
+          engine::Files::SetPersistentDataPath(rest[i + 1]);
+          rest.erase(rest.begin() + i, rest.begin() + i + 2);
+          break;
+        }
+      return RunSettingsCommand(rest);
+    }
+#ifdef GLOAMREEL_HAS_CHART_CLI
+    if (args[0] == "chart") return RunChartCommand(rest);
+#endif
+#ifdef GLOAMREEL_HAS_STATS_CLI
+    if (args[0] == "stats") return RunStatsCommand(rest);
+#endif
+    std::fprintf(stderr, "gloamreel: unknown command \"%s\"\n", args[0].c_str());
+    PrintUsage();
+    return 2;
+  }
+  Options o;
+  try {
+    o = ParseOptions(args);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "gloamreel: %s\n", e.what());
+    PrintUsage();
+    return 2;
+  }
+  try {
+    return RunGame(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gloamreel: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace gloamreel_app

@@ -1,0 +1,11 @@
+// The gloamreel executable: command line, scene table, main loop.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return gloamreel_app::Run(args);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Base of everything that lives in a scene. Each object carries a shared "life" cell that
+// points back at it until the object is really gone; weak references (Ref<T>) read it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  std::uint64_t instanceId() const { return id_; }
+  // True once Destroy() has been asked for this object (it still exists until the end of the frame).
+  bool destroyRequested() const { return destroyRequested_; }
+
+  const std::shared_ptr<Object*>& life() const { return life_; }
+
+ protected:
+  std::string name_;
+
+ private:
+  friend class World;
+  std::shared_ptr<Object*> life_;
+  std::uint64_t id_;
+  bool destroyRequested_ = false;
+};
+
+// Asks for the object (a GameObject or a Component) to be removed at the end of this frame,
+// or after `delaySeconds` of game time.
+void Destroy(Object* object, float delaySeconds = 0.f);
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "scenes/scene_table.h"
+
+#include "engine/scene/scene.h"
+
+namespace Gloamreel {
+
+void RegisterScenes() {
+  // Scenes register themselves here as they are written: the menu scene (0), the play scene
+  // (1), the game-over scene (2), the chart editor (14), the stage scenes by name, and the
+  // other editors.
+}
+
+}  // namespace Gloamreel
