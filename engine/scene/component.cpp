@@ -6,11 +6,18 @@
 
 namespace engine {
 
+const std::string& Component::name() const { return gameObject_->name(); }
+void Component::SetName(std::string n) { gameObject_->SetName(std::move(n)); }
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   World::Get().RefreshComponent(*this);
 }
+
+void Component::Update() { World::Get().MarkHookUnused(*this, World::kNoUpdate); }
+void Component::LateUpdate() { World::Get().MarkHookUnused(*this, World::kNoLateUpdate); }
+void Component::FixedUpdate() { World::Get().MarkHookUnused(*this, World::kNoFixedUpdate); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!gameObject_->activeInHierarchy() || destroyRequested()) {

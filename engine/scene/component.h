@@ -11,6 +11,8 @@
 //   LateUpdate every frame after animators advance (cameras follow here)
 //   OnDisable  each time it stops being active and enabled (also before OnDestroy)
 //   OnDestroy  when it is removed at the end of the frame (only if Awake ran)
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,8 @@ struct PointerEventData;
 class Component : public Object {
  public:
   GameObject& gameObject() const { return *gameObject_; }
+  const std::string& name() const override;
+  void SetName(std::string n) override;  // renames the object
   Transform& transform() const;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -46,9 +50,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The empty defaults tell the engine the hook is unused, so it stops calling it.
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Pointer calls (mouse and touch) for components on objects with a UI rect.
@@ -69,14 +74,13 @@ class Component : public Object {
   friend class GameObject;
   friend struct ComponentCalls;
   GameObject* gameObject_ = nullptr;
-  std::size_t order_ = 0;        // creation order across the whole engine
+  std::uint32_t order_ = 0;      // place in the engine's component list (creation order)
+  int routineCount_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;            // OnEnable has been called and OnDisable has not
   bool startQueued_ = false;
-  bool hasUpdate_ = true;
-  int routineCount_ = 0;
   friend class RoutineScheduler;
 };
 

@@ -10,7 +10,6 @@ GameObject::GameObject(std::string name, Scene* scene) : scene_(scene) {
   name_ = std::move(name);
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
-  t->SetName(name_);
   transform_ = t.get();
   components_.push_back(std::move(t));
 }
@@ -41,7 +40,6 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
-  raw->SetName(name_);
   components_.push_back(std::move(c));
   World::Get().Register(raw);
 }

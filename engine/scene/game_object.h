@@ -20,6 +20,8 @@ class GameObject : public Object {
   static GameObject* Create(std::string name, Transform* parent = nullptr);
   ~GameObject() override;
 
+  const std::string& name() const override { return name_; }
+  void SetName(std::string n) override { name_ = std::move(n); }
   Transform& transform() const { return *transform_; }
   Scene* scene() const { return scene_; }
   const std::string& tag() const { return tag_; }
@@ -98,6 +100,7 @@ class GameObject : public Object {
   }
   void SetSceneRecursive(Scene* s);
 
+  std::string name_;
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;

@@ -14,16 +14,18 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  // A GameObject's own name; a component answers with its object's name.
+  virtual const std::string& name() const = 0;
+  virtual void SetName(std::string n) = 0;
   std::uint64_t instanceId() const { return id_; }
   // True once Destroy() has been asked for this object (it still exists until the end of the frame).
   bool destroyRequested() const { return destroyRequested_; }
 
   const std::shared_ptr<Object*>& life() const { return life_; }
 
- protected:
-  std::string name_;
+  // Scene objects come from size-class slabs (see object_pool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
  private:
   friend class World;

@@ -157,9 +157,7 @@ void SceneManager::UnloadAll() {
   // Tear down every scene before freeing any, so OnDestroy handlers can still see other scenes.
   World& w = World::Get();
   for (auto& sc : s.loaded) {
-    std::vector<GameObject*> roots;
-    for (auto& r : sc->roots()) roots.push_back(r.get());
-    for (GameObject* r : roots) w.DestroyImmediate(r);
+    w.DestroyAllRoots(sc->roots_);
     sc->loaded_ = false;
   }
   s.loaded.clear();

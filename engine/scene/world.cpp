@@ -30,8 +30,12 @@ void LogComponentError(Component& c, const char* what, const char* message) {
 }
 
 void World::Register(Component* c) {
-  c->order_ = components_.size();
+  c->order_ = std::uint32_t(components_.size());
   components_.push_back(c);
+  flags_.push_back(0);
+  ++wantUpdate_;
+  ++wantLate_;
+  ++wantFixed_;
   if (inBatch()) pendingWake_.push_back(c);
   else RefreshComponent(*c);
 }
@@ -53,7 +57,7 @@ void World::RefreshComponent(Component& c) {
   if (&c == &go.transform()) return;
   if (!go.activeInHierarchy_) {
     if (c.live_) {
-      c.live_ = false;
+      c.live_ = false; SyncFlags(c);
       Guard(c, "OnDisable", [&] { c.OnDisable(); });
     }
     if (c.routineCount_ > 0) routines_.StopAll(&c);
@@ -66,14 +70,14 @@ void World::RefreshComponent(Component& c) {
   }
   bool shouldLive = c.enabled_;
   if (shouldLive && !c.live_) {
-    c.live_ = true;
+    c.live_ = true; SyncFlags(c);
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_) {
       c.startQueued_ = true;
       pendingStart_.push_back(&c);
     }
   } else if (!shouldLive && c.live_) {
-    c.live_ = false;
+    c.live_ = false; SyncFlags(c);
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
@@ -99,6 +103,28 @@ void World::Refresh(GameObject& root) {
     if (self) Refresh(*k);
 }
 
+void World::SyncFlags(Component& c) {
+  if (c.order_ >= components_.size() || components_[c.order_] != &c) return;
+  std::uint8_t& f = flags_[c.order_];
+  f = std::uint8_t((f & ~(kLive | kStarted)) | (c.live_ ? kLive : 0) | (c.started_ ? kStarted : 0));
+}
+
+void World::MarkHookUnused(Component& c, std::uint8_t bit) {
+  if (c.order_ >= components_.size() || components_[c.order_] != &c) return;
+  std::uint8_t& f = flags_[c.order_];
+  if (f & bit) return;
+  f |= bit;
+  if (bit == kNoUpdate) --wantUpdate_;
+  else if (bit == kNoLateUpdate) --wantLate_;
+  else if (bit == kNoFixedUpdate) --wantFixed_;
+}
+
+void World::Unwant(std::uint8_t f) {
+  if (!(f & kNoUpdate)) --wantUpdate_;
+  if (!(f & kNoLateUpdate)) --wantLate_;
+  if (!(f & kNoFixedUpdate)) --wantFixed_;
+}
+
 void World::RunStarts() {
   auto starting = std::move(pendingStart_);
   pendingStart_.clear();
@@ -107,32 +133,39 @@ void World::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->live_) continue;  // switched off before it started: starts when back on
     c->started_ = true;
+    SyncFlags(*c);
     Guard(*c, "Start", [&] { c->Start(); });
   }
 }
 
 void World::RunUpdates() {
+  if (wantUpdate_ == 0) return;
   // Index loop: components added during Update are appended and wait for their Start.
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if ((flags_[i] & (kLive | kStarted | kNoUpdate)) != (kLive | kStarted)) continue;
     Component* c = components_[i];
-    if (c && c->live_ && c->started_) Guard(*c, "Update", [c] { c->Update(); });
+    Guard(*c, "Update", [c] { c->Update(); });
   }
 }
 
 void World::RunLateUpdates() {
+  if (wantLate_ == 0) return;
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if ((flags_[i] & (kLive | kStarted | kNoLateUpdate)) != (kLive | kStarted)) continue;
     Component* c = components_[i];
-    if (c && c->live_ && c->started_) Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
 }
 
 void World::RunFixedUpdates() {
+  if (wantFixed_ == 0) return;
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if ((flags_[i] & (kLive | kStarted | kNoFixedUpdate)) != (kLive | kStarted)) continue;
     Component* c = components_[i];
-    if (c && c->live_ && c->started_) Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
   }
 }
 
@@ -147,7 +180,7 @@ void World::TeardownTree(GameObject& go) {
     Component& comp = *c;
     if (&comp == go.transform_) continue;
     if (comp.live_) {
-      comp.live_ = false;
+      comp.live_ = false; SyncFlags(comp);
       Guard(comp, "OnDisable", [&] { comp.OnDisable(); });
     }
   }
@@ -164,23 +197,7 @@ void World::TeardownTree(GameObject& go) {
 }
 
 void World::RemoveTree(GameObject* go) {
-  std::unordered_set<Component*> gone;
-  struct Walk {
-    static void Run(GameObject& g, std::unordered_set<Component*>& out) {
-      for (auto& c : g.components_) out.insert(c.get());
-      for (auto& ch : g.children_) Run(*ch, out);
-    }
-  };
-  Walk::Run(*go, gone);
-  for (Component* c : gone) {
-    if (c->order_ < components_.size() && components_[c->order_] == c) components_[c->order_] = nullptr;
-  }
-  auto drop = [&](std::vector<Component*>& v) {
-    v.erase(std::remove_if(v.begin(), v.end(), [&](Component* c) { return gone.count(c) > 0; }), v.end());
-  };
-  drop(pendingStart_);
-  drop(pendingWake_);
-  needsCompact_ = true;
+  UnlistTree(*go);
   // Release ownership: the tree's destructors run here.
   std::unique_ptr<GameObject> owned;
   auto take = [&](std::vector<std::unique_ptr<GameObject>>& v) {
@@ -191,6 +208,41 @@ void World::RemoveTree(GameObject* go) {
   if (go->parent_) take(go->parent_->children_);
   else if (go->scene_) take(go->scene_->roots_);
   owned.reset();
+}
+
+void World::DestroyAllRoots(std::vector<std::unique_ptr<GameObject>>& roots) {
+  std::vector<GameObject*> list;
+  for (auto& r : roots) list.push_back(r.get());
+  for (GameObject* r : list) TeardownTree(*r);
+  for (auto& r : roots) UnlistTree(*r);
+  auto doomed = std::move(roots);
+  roots.clear();
+  doomed.clear();
+}
+
+void World::UnlistTree(GameObject& root) {
+  GameObject* go = &root;
+  std::unordered_set<Component*> gone;
+  struct Walk {
+    static void Run(GameObject& g, std::unordered_set<Component*>& out) {
+      for (auto& c : g.components_) out.insert(c.get());
+      for (auto& ch : g.children_) Run(*ch, out);
+    }
+  };
+  Walk::Run(*go, gone);
+  for (Component* c : gone) {
+    if (c->order_ < components_.size() && components_[c->order_] == c) {
+      components_[c->order_] = nullptr;
+      Unwant(flags_[c->order_]);
+      flags_[c->order_] = kNoUpdate | kNoLateUpdate | kNoFixedUpdate;
+    }
+  }
+  auto drop = [&](std::vector<Component*>& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [&](Component* c) { return gone.count(c) > 0; }), v.end());
+  };
+  drop(pendingStart_);
+  drop(pendingWake_);
+  needsCompact_ = true;
 }
 
 void World::DestroyImmediate(GameObject* go) {
@@ -218,10 +270,14 @@ void World::FlushDestroyed() {
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         GameObject& owner = c->gameObject();
         if (c == &owner.transform()) { Log::Error("A Transform cannot be destroyed on its own; destroy its object"); continue; }
-        if (c->live_) { c->live_ = false; Guard(*c, "OnDisable", [&] { c->OnDisable(); }); }
+        if (c->live_) { c->live_ = false; SyncFlags(*c); Guard(*c, "OnDisable", [&] { c->OnDisable(); }); }
         if (c->routineCount_ > 0) routines_.StopAll(c);
         if (c->awoken_) { c->awoken_ = false; Guard(*c, "OnDestroy", [&] { c->OnDestroy(); }); }
-        if (c->order_ < components_.size() && components_[c->order_] == c) components_[c->order_] = nullptr;
+        if (c->order_ < components_.size() && components_[c->order_] == c) {
+          components_[c->order_] = nullptr;
+          Unwant(flags_[c->order_]);
+          flags_[c->order_] = kNoUpdate | kNoLateUpdate | kNoFixedUpdate;
+        }
         std::erase(pendingStart_, c);
         std::erase(pendingWake_, c);
         needsCompact_ = true;
@@ -240,11 +296,13 @@ void World::Compact() {
   std::size_t w = 0;
   for (std::size_t r = 0; r < components_.size(); ++r) {
     if (Component* c = components_[r]) {
-      c->order_ = w;
+      c->order_ = std::uint32_t(w);
+      flags_[w] = flags_[r];
       components_[w++] = c;
     }
   }
   components_.resize(w);
+  flags_.resize(w);
 }
 
 void World::Reset() {

@@ -31,12 +31,21 @@ class World {
   void FlushDestroyed();
   // Removes an object tree now (scene unload).
   void DestroyImmediate(GameObject* go);
+  // Removes every root of a scene now: all hear OnDisable/OnDestroy before any is freed.
+  void DestroyAllRoots(std::vector<std::unique_ptr<GameObject>>& roots);
 
   // Frame steps driven by the frame function.
   void RunStarts();
   void RunUpdates();
   void RunLateUpdates();
   void RunFixedUpdates();
+
+  // Per-component bits kept beside the component list, so the frame's passes skip what has
+  // nothing to do without touching the component itself.
+  static constexpr std::uint8_t kLive = 1, kStarted = 2, kNoUpdate = 4, kNoLateUpdate = 8, kNoFixedUpdate = 16;
+  void SyncFlags(Component& c);
+  // Called by Component's empty default hooks: that hook is never called again.
+  void MarkHookUnused(Component& c, std::uint8_t bit);
 
   RoutineScheduler& routines() { return routines_; }
   const std::vector<Component*>& components() const { return components_; }
@@ -49,6 +58,7 @@ class World {
  private:
   void Wake(Component& c);
   void RemoveTree(GameObject* go);
+  void UnlistTree(GameObject& root);
   void TeardownTree(GameObject& go);
   void Compact();
 
@@ -56,6 +66,10 @@ class World {
   Scene* buildTarget_ = nullptr;
   std::vector<Component*> pendingWake_;
   std::vector<Component*> components_;
+  std::vector<std::uint8_t> flags_;
+  // How many listed components may still want each hook: a pass with none is skipped.
+  std::size_t wantUpdate_ = 0, wantLate_ = 0, wantFixed_ = 0;
+  void Unwant(std::uint8_t flags);
   std::vector<Component*> pendingStart_;
   struct Doomed { Ref<Object> object; double at; };
   std::vector<Doomed> doomed_;

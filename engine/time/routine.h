@@ -66,14 +66,19 @@ struct RoutinePromise {
     void await_suspend(std::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
   };
-  Suspend await_transform(WaitForSeconds w) { wait = {}; wait.kind = WaitKind::Seconds; wait.seconds = w.seconds; return {}; }
-  Suspend await_transform(WaitForSecondsRealtime w) { wait = {}; wait.kind = WaitKind::Realtime; wait.seconds = w.seconds; return {}; }
-  Suspend await_transform(NextFrame) { wait = {}; wait.kind = WaitKind::NextFrame; return {}; }
-  Suspend await_transform(EndOfFrame) { wait = {}; wait.kind = WaitKind::EndOfFrame; return {}; }
-  Suspend await_transform(WaitUntil w) { wait = {}; wait.kind = WaitKind::Until; wait.predicate = std::move(w.predicate); return {}; }
+  // Each wait sets only what it uses; what an earlier wait left behind is dropped lazily.
+  void Drop() {
+    if (wait.predicate) wait.predicate = nullptr;
+    if (wait.operation) wait.operation.reset();
+  }
+  Suspend await_transform(WaitForSeconds w) { Drop(); wait.kind = WaitKind::Seconds; wait.seconds = w.seconds; return {}; }
+  Suspend await_transform(WaitForSecondsRealtime w) { Drop(); wait.kind = WaitKind::Realtime; wait.seconds = w.seconds; return {}; }
+  Suspend await_transform(NextFrame) { Drop(); wait.kind = WaitKind::NextFrame; return {}; }
+  Suspend await_transform(EndOfFrame) { Drop(); wait.kind = WaitKind::EndOfFrame; return {}; }
+  Suspend await_transform(WaitUntil w) { Drop(); wait.kind = WaitKind::Until; wait.predicate = std::move(w.predicate); return {}; }
   template <class Op>
   Suspend await_transform(std::shared_ptr<Op> op) {
-    wait = {}; wait.kind = WaitKind::Async; wait.operation = std::move(op); return {};
+    Drop(); wait.kind = WaitKind::Async; wait.operation = std::move(op); return {};
   }
   Suspend await_transform(Routine&& child);
 };
@@ -104,7 +109,7 @@ inline Routine detail::RoutinePromise::get_return_object() {
   return Routine(RoutineHandleRaw::from_promise(*this));
 }
 inline detail::RoutinePromise::Suspend detail::RoutinePromise::await_transform(Routine&& child) {
-  wait = {}; wait.kind = WaitKind::Child; wait.child = child.Release(); return {};
+  Drop(); wait.kind = WaitKind::Child; wait.child = child.Release(); return {};
 }
 
 class Component;

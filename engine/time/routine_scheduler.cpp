@@ -1,6 +1,7 @@
 #include "engine/time/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -11,6 +12,13 @@
 namespace engine {
 
 using detail::WaitKind;
+
+namespace {
+// Waits are given in single precision: allow for its rounding (a microsecond).
+constexpr double kSlack = 1e-6;
+constexpr double kNever = std::numeric_limits<double>::infinity();
+constexpr double kAtOnce = -std::numeric_limits<double>::infinity();
+}  // namespace
 
 bool RoutineHandle::running() const {
   auto t = task_.lock();
@@ -33,9 +41,12 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   if (!h) return {};
   auto task = std::make_shared<RoutineTask>();
   task->owner = owner;
+  task->seq = nextSeq_++;
   task->stack.push_back(h);
   if (owner) ++owner->routineCount_;
+  task->index = tasks_.size();
   tasks_.push_back(task);
+  deadline_.push_back(kNever);
   Advance(*task);
   return RoutineHandle(task);
 }
@@ -77,51 +88,88 @@ void RoutineScheduler::Advance(RoutineTask& task) {
   task.running = false;
   if (task.stopped || task.stack.empty()) {
     task.DestroyFrames();
-    if (!task.finished) {
-      task.finished = true;
-      if (task.owner) --task.owner->routineCount_;
-    }
-    needsCompact_ = true;
+    MarkFinished(task);
   }
+}
+
+void RoutineScheduler::MarkFinished(RoutineTask& task) {
+  if (task.finished) return;
+  task.finished = true;
+  if (task.owner) --task.owner->routineCount_;
+  if (task.index < tasks_.size() && tasks_[task.index].get() == &task) deadline_[task.index] = kNever;
+  needsCompact_ = true;
 }
 
 void RoutineScheduler::Arm(RoutineTask& task) {
   auto& w = task.wait();
-  if (w.kind == WaitKind::Seconds) task.deadline = Time::time() + double(w.seconds);
-  else if (w.kind == WaitKind::Realtime) task.deadline = Time::realtimeSinceStartup() + double(w.seconds);
-}
-
-bool RoutineScheduler::Due(RoutineTask& task, bool endOfFrame) {
-  if (task.finished || task.stack.empty()) return false;
-  auto& w = task.wait();
-  // Waits are given in single precision: allow for its rounding (a microsecond).
-  constexpr double kSlack = 1e-6;
-  if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
+  double& d = deadline_[task.index];
   switch (w.kind) {
-    case WaitKind::Seconds: return Time::time() + kSlack >= task.deadline;
-    case WaitKind::Realtime: return Time::realtimeSinceStartup() + kSlack >= task.deadline;
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Until: return !w.predicate || w.predicate();
-    case WaitKind::Async: return !w.operation || w.operation->isDone();
-    default: return false;
+    case WaitKind::Seconds: d = Time::time() + double(w.seconds); break;
+    case WaitKind::Realtime:
+      d = kNever;
+      task.realDeadline = Time::realtimeSinceStartup() + double(w.seconds);
+      realWaiters_.push_back(&task);
+      break;
+    case WaitKind::EndOfFrame:
+      d = kNever;
+      endWaiters_.push_back(&task);
+      break;
+    default: d = kAtOnce; break;  // next frame, condition, operation: looked at every pass
   }
 }
 
 void RoutineScheduler::RunDue(bool endOfFrame) {
-  // Routines started during this pass ran their first step already: leave them for next time.
+  // Routines started or re-armed during this pass wait for the next one.
+  dueIndex_.clear();
+  if (endOfFrame) {
+    std::vector<RoutineTask*> ending;
+    ending.swap(endWaiters_);
+    for (RoutineTask* t : ending)
+      if (!t->finished) Advance(*t);
+    Compact();
+    return;
+  }
+  const double now = Time::time() + kSlack;
   const std::size_t n = tasks_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    auto task = tasks_[i];  // keeps it alive if the step stops it
-    if (task->finished) continue;
-    bool due = false;
-    try {
-      due = Due(*task, endOfFrame);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in a routine's wait condition: ") + e.what());
-      task->stopped = true;
-      due = true;
+  if (dueCapacity_ < n + 1) {
+    dueCapacity_ = std::max<std::size_t>(n + 1, dueCapacity_ * 2);
+    dueBuffer_.reset(new std::uint32_t[dueCapacity_]);
+  }
+  std::uint32_t count = 0;
+  const double* dl = deadline_.data();
+  std::uint32_t* out = dueBuffer_.get();
+  for (std::size_t i = 0; i < n; ++i) {  // branch-free: most routines sleep
+    out[count] = std::uint32_t(i);
+    count += dl[i] <= now;
+  }
+  dueIndex_.assign(out, out + count);
+  if (!realWaiters_.empty()) {
+    const double realNow = Time::realtimeSinceStartup() + kSlack;
+    std::vector<RoutineTask*> waiting;
+    waiting.swap(realWaiters_);
+    for (RoutineTask* t : waiting) {
+      if (t->finished) continue;
+      if (t->realDeadline <= realNow) dueIndex_.push_back(std::uint32_t(t->index));
+      else realWaiters_.push_back(t);
     }
-    if (due) Advance(*task);
+  }
+  for (std::uint32_t i : dueIndex_) {
+    // Tasks are freed only by Compact, after this loop.
+    RoutineTask* t = tasks_[i].get();
+    if (t->finished) continue;
+    if (deadline_[i] == kAtOnce) {
+      auto& w = t->wait();
+      bool ready = true;
+      try {
+        if (w.kind == WaitKind::Until) ready = !w.predicate || w.predicate();
+        else if (w.kind == WaitKind::Async) ready = !w.operation || w.operation->isDone();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in a routine's wait condition: ") + e.what());
+        t->stopped = true;
+      }
+      if (!ready && !t->stopped) continue;
+    }
+    Advance(*t);
   }
   Compact();
 }
@@ -134,20 +182,31 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
     return;
   }
   task->DestroyFrames();
-  task->finished = true;
-  if (task->owner) --task->owner->routineCount_;
-  needsCompact_ = true;
+  MarkFinished(*task);
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-  for (auto& t : tasks_)
+  for (std::size_t i = 0; i < tasks_.size(); ++i) {
+    auto t = tasks_[i];
     if (t->owner == owner && !t->finished) Stop(RoutineHandle(t));
+  }
 }
 
 void RoutineScheduler::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
-  std::erase_if(tasks_, [](const std::shared_ptr<RoutineTask>& t) { return t->finished; });
+  // Forget finished tasks in every list before freeing them.
+  std::erase_if(realWaiters_, [](RoutineTask* t) { return t->finished; });
+  std::erase_if(endWaiters_, [](RoutineTask* t) { return t->finished; });
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < tasks_.size(); ++r) {
+    if (tasks_[r]->finished && !tasks_[r]->running) continue;
+    tasks_[r]->index = w;
+    deadline_[w] = deadline_[r];
+    tasks_[w++] = std::move(tasks_[r]);
+  }
+  tasks_.resize(w);
+  deadline_.resize(w);
 }
 
 void RoutineScheduler::Clear() {
@@ -158,7 +217,10 @@ void RoutineScheduler::Clear() {
       if (t->owner) --t->owner->routineCount_;
     }
   }
+  realWaiters_.clear();
+  endWaiters_.clear();
   tasks_.clear();
+  deadline_.clear();
 }
 
 }  // namespace engine
