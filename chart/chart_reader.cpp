@@ -34,7 +34,6 @@ struct SharedCursor {
     return old;
   }
   friend bool operator==(const SharedCursor& a, const SharedCursor& b) { return a.Pos() == b.Pos(); }
-  friend bool operator!=(const SharedCursor& a, const SharedCursor& b) { return a.Pos() != b.Pos(); }
 };
 
 // Where the reader is: one frame per open JSON container.

@@ -89,6 +89,11 @@ class VantrySong {
   // the file cannot be read, Json::ChartReadError for text that is not a chart, and
   // std::runtime_error when the chart lacks its song or sections or holds a bad section.
   VantrySong(const std::string& data, DataReadType dataReadType);
+  // A song owns its records; copies would share them behind each other's backs.
+  VantrySong(const VantrySong&) = delete;
+  VantrySong& operator=(const VantrySong&) = delete;
+  VantrySong(VantrySong&&) = default;
+  VantrySong& operator=(VantrySong&&) = default;
 
   // One per section of the song, in play order.
   std::vector<std::shared_ptr<VantrySection>> Sections;
