@@ -372,6 +372,33 @@ Decimal Decimal::FromParts(std::uint64_t low64, std::uint32_t high32, bool negat
   return DecimalAccess::Make((static_cast<u128>(high32) << 64) | low64, scale, negative);
 }
 
+namespace {
+
+// `digits` significant digits of a binary floating-point value, correctly rounded.
+template <typename F>
+Decimal FromBinary(F value, int digits) {
+  if (!(value == value) || value - value != 0) ThrowOverflow();  // NaN or infinite
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+  Decimal d;
+  if (Decimal::TryParse(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), d) !=
+      Decimal::ParseStatus::Ok)
+    ThrowOverflow();
+  // Drop the zeros that only pad out the digit count.
+  u128 c = DecimalAccess::Coef(d);
+  int scale = d.Scale();
+  while (scale > 0 && c % 10 == 0) {
+    c /= 10;
+    --scale;
+  }
+  return DecimalAccess::Make(c, scale, d.IsNegative());
+}
+
+}  // namespace
+
+Decimal Decimal::FromFloat(float value) { return FromBinary(value, 7); }
+Decimal Decimal::FromDouble(double value) { return FromBinary(value, 15); }
+
 Decimal::ParseStatus Decimal::TryParse(std::string_view text, Decimal& out,
                                        char alternativePoint) noexcept {
   return DecimalAccess::Parse(text, out, alternativePoint);

@@ -55,6 +55,12 @@ class Decimal {
   // Coefficient = high32 × 2^64 + low64. Throws std::out_of_range for a scale beyond 28.
   static Decimal FromParts(std::uint64_t low64, std::uint32_t high32, bool negative, int scale);
 
+  // A float as a decimal of its 7 significant digits (a double: 15), trailing zeros dropped:
+  // 0.1f is 0.1, not 0.100000001490116. Magnitudes below 10^-28 round at the 28th place;
+  // NaN, infinities and magnitudes of 2^96 or more throw std::overflow_error.
+  static Decimal FromFloat(float value);
+  static Decimal FromDouble(double value);
+
   // Reads a number in JSON form: optional '-', digits, optional fraction, optional exponent.
   // Digits beyond what 96 bits and 28 places hold are rounded half to even; a magnitude of
   // 2^96 or more is out of range. `alternativePoint` is accepted as well as '.' for the

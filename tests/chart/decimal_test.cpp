@@ -204,6 +204,29 @@ TEST(Decimal, ConvertsToTheNearestFloatAndDouble) {
   EXPECT_EQ(D("1.0000000596046447753906250001").ToFloat(), std::nextafter(1.0f, 2.0f));
 }
 
+TEST(Decimal, TakesFloatsAtTheirSignificantDigits) {
+  struct Case {
+    float in;
+    const char* out;
+  };
+  for (const Case& c : std::vector<Case>{{0.1f, "0.1"}, {2.5f, "2.5"}, {-100.0f, "-100"}, {1e10f, "10000000000"},
+                                         {1234567.8f, "1234568"}, {0.3333333f, "0.3333333"}, {0.0f, "0"},
+                                         {1.5e-28f, "0.0000000000000000000000000002"}, {1e-30f, "0"},
+                                         {7.5f, "7.5"}}) {
+    EXPECT_EQ(Decimal::FromFloat(c.in).ToString(), c.out) << c.in;
+  }
+  EXPECT_EQ(Decimal::FromDouble(0.1).ToString(), "0.1");
+  EXPECT_EQ(Decimal::FromDouble(1.0 / 3).ToString(), "0.333333333333333");
+  EXPECT_EQ(Decimal::FromDouble(123456789.123456789).ToString(), "123456789.123457");
+  EXPECT_EQ(Decimal::FromDouble(-2e20).ToString(), "-200000000000000000000");
+  EXPECT_THROW(Decimal::FromFloat(std::numeric_limits<float>::quiet_NaN()), std::overflow_error);
+  EXPECT_THROW(Decimal::FromFloat(std::numeric_limits<float>::infinity()), std::overflow_error);
+  EXPECT_THROW(Decimal::FromFloat(1e30f), std::overflow_error);
+  EXPECT_THROW(Decimal::FromDouble(-8e28), std::overflow_error);
+  // The note placement divides a chart time by a float setting.
+  EXPECT_EQ((D("1000") / Decimal::FromFloat(0.45f)).ToString(), "2222.2222222222222222222222222");
+}
+
 TEST(Decimal, BuildsFromIntegersAndParts) {
   EXPECT_EQ(Decimal(std::numeric_limits<std::int64_t>::min()).ToString(), "-9223372036854775808");
   EXPECT_EQ(Decimal(std::numeric_limits<std::uint64_t>::max()).ToString(), "18446744073709551615");
