@@ -19,6 +19,7 @@ enum class CameraClearFlags { SolidColor, Nothing };
 class Camera : public Component {
  public:
   Camera();
+  ~Camera() override;
   float orthographicSize = 3.6f;
   Color backgroundColor{0.192f, 0.302f, 0.475f, 1.f};
   // Cameras draw lowest depth first; later ones draw over the earlier picture.

@@ -30,6 +30,12 @@ struct RendererOptions {
   bool headlessDrawEveryFrame = false;
 };
 
+// What the last drawn frame drew of the world.
+struct FrameStats {
+  int spritesDrawn = 0;   // copies made (a sprite seen by two cameras counts twice)
+  int spritesCulled = 0;  // left out as off screen
+};
+
 class Renderer {
  public:
   // Returns false (and logs why) when no window or renderer could be made. Calling it again
@@ -61,6 +67,7 @@ class Renderer {
   static void DrawFrame();
   // Frames drawn since Init (tests check that headless runs do not draw for nothing).
   static long framesDrawn();
+  static FrameStats lastFrameStats();
 
   static void SetFullscreen(bool fullscreen);
   static bool fullscreen();

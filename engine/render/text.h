@@ -67,7 +67,8 @@ class TextLayout {
   // Width in pixels at which lines wrap; 0 or less = no wrapping.
   void SetWrapWidth(float pixels);
   void SetColor(Color c) { color_ = c; }
-  void SetAlignment(TextAlignH h, TextAlignV v) { alignH_ = h; alignV_ = v; }
+  // The horizontal alignment also lines up the lines of a block (a new rasterisation).
+  void SetAlignment(TextAlignH h, TextAlignV v);
 
   const std::string& text() const { return text_; }
   int fontSize() const { return fontSize_; }

@@ -1,0 +1,48 @@
+#pragma once
+// A sprite: a rectangle of a shared texture with a pivot and a pixels-per-unit scale. Never a
+// copy of pixels.
+#include <memory>
+#include <string>
+
+#include "engine/render/texture.h"
+#include "engine/scene/math.h"
+
+namespace engine {
+
+class Sprite {
+ public:
+  // `rect` is in texture pixels with y measured from the BOTTOM of the texture (x, y = the
+  // rectangle's lower-left corner); `pivot` is normalised within the rectangle (0,0 lower-left,
+  // 0.5,0.5 centre, 0.5,0 middle of the bottom edge).
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
+                                        float pixelsPerUnit = 100.f, std::string name = {});
+  // The whole texture, pivot in the centre unless given.
+  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, Vector2 pivot = {0.5f, 0.5f},
+                                             float pixelsPerUnit = 100.f);
+  // A frame given as sprite sheets describe it: top-left corner (x, y) with y growing DOWN from
+  // the top of the image, width and height in pixels. The frame shows upright with its pivot at
+  // the middle of its bottom edge, unless another pivot is given.
+  static std::shared_ptr<Sprite> FromTopLeftRect(std::shared_ptr<Texture> texture, int x, int y, int width,
+                                                 int height, Vector2 pivot = {0.5f, 0.f},
+                                                 float pixelsPerUnit = 100.f, std::string name = {});
+
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  Rect rect() const { return rect_; }             // bottom-up texture pixels
+  Vector2 pivot() const { return pivot_; }        // normalised
+  Vector2 pivotPixels() const { return {pivot_.x * rect_.width, pivot_.y * rect_.height}; }
+  float pixelsPerUnit() const { return ppu_; }
+  const std::string& name() const { return name_; }
+  // Size in world units.
+  Vector2 size() const { return {rect_.width / ppu_, rect_.height / ppu_}; }
+  // Local-space bounds in world units relative to the pivot (lower-left corner and size).
+  Rect localBounds() const;
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  Rect rect_;
+  Vector2 pivot_;
+  float ppu_ = 100.f;
+  std::string name_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Draws a sprite at its object's transform. Drawn in order of sortingOrder, then creation.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/math.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+ public:
+  SpriteRenderer();
+  ~SpriteRenderer() override;
+  std::shared_ptr<Sprite> sprite;
+  bool flipX = false;
+  bool flipY = false;
+  int sortingOrder = 0;
+  Color color = Color::White();
+
+  // World-space bounds of what it draws (for culling and picking).
+  Rect bounds() const;
+
+  // Order of creation among sprite renderers (the tie-break of equal sorting orders).
+  std::uint64_t creationOrder() const { return serial_; }
+  // Every enabled renderer on an active object, in no particular order (the renderer sorts).
+  static const std::vector<SpriteRenderer*>& enabledRenderers();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::uint64_t serial_;
+  std::size_t slot_ = SIZE_MAX;  // index in enabledRenderers() while enabled
+};
+
+}  // namespace engine

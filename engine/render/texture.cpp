@@ -1,0 +1,110 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/io/files.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+namespace {
+void EnsureImageLibrary() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+void LogLoadError(const std::string& name, const std::string& reason) {
+  Log::Error("Could not load the image \"" + name + "\": " + reason);
+}
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
+    : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {
+  if (width_ < 0 || height_ < 0) throw std::invalid_argument("texture size cannot be negative");
+  if (rgba_.size() != std::size_t(width_) * std::size_t(height_) * 4)
+    throw std::invalid_argument("texture \"" + name_ + "\": " + std::to_string(rgba_.size()) +
+                                " bytes do not make " + std::to_string(width_) + " by " +
+                                std::to_string(height_) + " RGBA pixels");
+}
+
+void Texture::Update(const std::uint8_t* rgba) {
+  if (!rgba || rgba_.empty()) return;
+  std::memcpy(rgba_.data(), rgba, rgba_.size());
+  ++version_;
+}
+
+std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = Files::ReadAllBytes(path);
+  } catch (const std::exception& e) {
+    LogLoadError(path, e.what());
+    return nullptr;
+  }
+  return LoadFromMemory(bytes.data(), bytes.size(), path);
+}
+
+std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::size_t size, std::string name) {
+  if (!data || size == 0) {
+    LogLoadError(name, "the file is empty");
+    return nullptr;
+  }
+  if (size > std::size_t(INT32_MAX)) {
+    LogLoadError(name, "the file is too large");
+    return nullptr;
+  }
+  EnsureImageLibrary();
+  SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+  if (!rw) {
+    LogLoadError(name, SDL_GetError());
+    return nullptr;
+  }
+  // Only the formats the game ships and mods may bring: PNG and JPEG.
+  SDL_Surface* decoded = nullptr;
+  if (IMG_isPNG(rw)) decoded = IMG_LoadTyped_RW(rw, 0, "PNG");
+  else if (IMG_isJPG(rw)) decoded = IMG_LoadTyped_RW(rw, 0, "JPG");
+  else {
+    SDL_RWclose(rw);
+    LogLoadError(name, "not a PNG or JPEG image");
+    return nullptr;
+  }
+  SDL_RWclose(rw);
+  if (!decoded) {
+    LogLoadError(name, std::string("the image is damaged (") + IMG_GetError() + ")");
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba) {
+    LogLoadError(name, SDL_GetError());
+    return nullptr;
+  }
+  const int w = rgba->w, h = rgba->h;
+  std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(pixels.data() + std::size_t(y) * w * 4, static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
+                std::size_t(w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return std::make_shared<Texture>(w, h, std::move(pixels), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t rgba8, std::string name) {
+  if (width < 0 || height < 0) {
+    Log::Error("A solid texture cannot have a negative size");
+    return nullptr;
+  }
+  std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+  const std::uint8_t px[4] = {std::uint8_t(rgba8 >> 24), std::uint8_t(rgba8 >> 16), std::uint8_t(rgba8 >> 8),
+                              std::uint8_t(rgba8)};
+  for (std::size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], px, 4);
+  return std::make_shared<Texture>(width, height, std::move(pixels), std::move(name));
+}
+
+}  // namespace engine
