@@ -1,0 +1,100 @@
+#pragma once
+// The state of the running game that outlives a scene change: which song, stage and
+// difficulty, story or freeplay, week progress, the loaded mods and custom characters; and the
+// file helpers the game's readers share.
+#include <array>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/diffuculty.h"
+#include "core/mod.h"
+#include "core/vantry_character.h"
+#include "engine/io/files.h"
+#include "engine/io/nrbf_reader.h"
+#include "engine/platform/log.h"
+
+namespace Gloamreel {
+
+class GlobalDataSfutt {
+ public:
+  static inline std::string songNameToLoad = "DefaultSusName";
+  static inline int selectedStage = 0;
+  static inline bool ghostTapping = false;
+  static inline bool overrideStage = false;
+  static inline bool hasLoadedMods = false;
+  // The stage scenes, by stage index (stage i is the stage of story week i).
+  static inline std::array<std::string, 11> stages = {"Rehearsal", "Backyard",  "LanternHall", "Rooftop",
+                                                      "Boardwalk", "Arcade",    "Greenhouse",  "Lighthouse",
+                                                      "Snowfield", "Foundry",   "Observatory"};
+  static inline std::string songPath = engine::Files::CurrentDirectory() + "/data/Songs/";
+  static inline std::vector<Mod> mods;
+  static inline std::vector<std::shared_ptr<VantryCharacter>> customCharacters;
+  static inline Diffuculty selectedDifficulty = Diffuculty::Easy;
+  static inline bool isStoryMode = false;
+  static inline std::vector<std::string> weekSongs;
+  static inline int currentWeekSong = 0;
+  static inline int selectedWeek = 0;
+  static inline int weekScore = 0;
+  static inline int weekDead = 0;
+  static inline bool isWeekSkiped = false;
+
+  // The persistent data folder, "/" and songNameToLoad; or, when that is empty, the folder,
+  // "/", songName and ".json".
+  static std::string GetFilePath(const std::string& songName);
+  // The text of a lane-array chart file, or "" when there is none (both logged).
+  static std::string ReadShit(const std::string& songName);
+
+  // Reads an XML file into a T (T::FromXml(const pugi::xml_document&)); nothing on failure,
+  // which is logged with its type and message.
+  template <class T>
+  static std::optional<T> ImportXml(const std::string& path);
+
+  // Reads one binary-formatter object graph into a T (T::FromNrbf(root)). Nothing for an empty
+  // path or a missing file ("File not found" is logged). A damaged file, or one holding another
+  // class, throws.
+  template <class T>
+  static std::optional<T> LoadFile(const std::string& _destination);
+
+  // Story progression and the way back to the menu (written with the story menu).
+  static void LoadNextStoryModeSong();
+  static void GoToMainMenu();
+
+  // Back to the values of a fresh process (tests).
+  static void ResetAll();
+};
+
+std::string DescribeException(const std::exception& e);
+
+template <class T>
+std::optional<T> GlobalDataSfutt::ImportXml(const std::string& path) {
+  try {
+    pugi::xml_document doc;
+    pugi::xml_parse_result r = doc.load_file(path.c_str());
+    if (!r) {
+      throw std::runtime_error("could not read \"" + path + "\": " + r.description() + " at byte " +
+                               std::to_string(r.offset));
+    }
+    return T::FromXml(doc);
+  } catch (const std::exception& e) {
+    engine::Log::Error("Exception importing xml file: " + DescribeException(e));
+    return std::nullopt;
+  }
+}
+
+template <class T>
+std::optional<T> GlobalDataSfutt::LoadFile(const std::string& _destination) {
+  if (_destination.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return std::nullopt;
+  if (!engine::Files::IsFile(_destination)) {
+    engine::Log::Error("File not found");
+    return std::nullopt;
+  }
+  auto bytes = engine::Files::ReadAllBytes(_destination);
+  auto doc = engine::nrbf::Read(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
+  return T::FromNrbf(doc.root);
+}
+
+}  // namespace Gloamreel

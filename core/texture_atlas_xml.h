@@ -1,0 +1,29 @@
+#pragma once
+// The sprite-sheet description ("TextureAtlas" XML): the sheet image's file name and, in frame
+// order, each frame's rectangle (top-left corner, y growing downwards).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace Gloamreel {
+
+struct SubTextureXml {
+  std::optional<std::string> name;
+  int x = 0, y = 0, width = 0, height = 0;
+  int frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
+};
+
+struct TextureAtlasXml {
+  std::optional<std::string> imagePath;
+  std::vector<SubTextureXml> frame;
+
+  // Throws std::runtime_error when the root element is not "TextureAtlas" or a number is not an
+  // integer.
+  static TextureAtlasXml FromXml(const pugi::xml_document& doc);
+};
+
+}  // namespace Gloamreel
