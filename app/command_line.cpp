@@ -13,6 +13,7 @@
 #include "engine/io/files.h"
 #include "engine/io/settings.h"
 #include "engine/platform/log.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "scenes/scene_table.h"
 
@@ -108,6 +109,12 @@ static int RunGame(const Options& o) {
   eo.headless = o.headless;
   eo.fixedStep = o.headless ? (o.stepMs > 0 ? o.stepMs / 1000.0 : 1.0 / 60.0) : 0;
   engine::Engine::Init(eo);
+  engine::RendererOptions ro;
+  ro.headless = o.headless;
+  if (!engine::Renderer::Init(ro)) {
+    std::fprintf(stderr, "gloamreel: could not start drawing (see the log)\n");
+    return 1;
+  }
 
   std::unique_ptr<engine::InputBackend> sdl;
   if (!o.headless) sdl = std::make_unique<engine::SdlInput>();
@@ -144,13 +151,31 @@ static int RunGame(const Options& o) {
   }
   engine::SceneManager::ApplyPending();
 
+  // A screenshot shows the screen after N frames: asked for before the last frame, which draws it
+  // (without --frames, the first frame).
+  const long shotFrame = o.screenshot.empty() ? -1 : o.frames > 0 ? o.frames - 1 : 0;
+  bool shotTaken = false;
   for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    if (frame == shotFrame) engine::Renderer::RequestScreenshot(o.screenshot);
     engine::Engine::RunFrame();
+    if (frame == shotFrame) shotTaken = true;
     if (engine::Engine::quitRequested()) break;
   }
+  int rc = 0;
+  if (!o.screenshot.empty()) {
+    if (!shotTaken || engine::Renderer::screenshotPending()) {
+      std::fprintf(stderr, "gloamreel: the game ended before the screenshot frame was drawn\n");
+      rc = 1;
+    } else if (!engine::Renderer::lastScreenshotOk()) {
+      std::fprintf(stderr, "gloamreel: could not write the screenshot \"%s\": %s\n", o.screenshot.c_str(),
+                   engine::Renderer::lastScreenshotError().c_str());
+      rc = 1;
+    }
+  }
   engine::Engine::Shutdown();
+  engine::Renderer::Shutdown();
   engine::Settings::SaveIfChanged();
-  return 0;
+  return rc;
 }
 
 int Run(const std::vector<std::string>& args) {
