@@ -1,0 +1,99 @@
+#include "engine/audio/audio.h"
+
+#include <memory>
+
+#include "engine/audio/audio_clip_request.h"
+#include "engine/audio/audio_device.h"
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+namespace {
+struct AudioState {
+  std::unique_ptr<AudioDevice> device;
+  bool started = false;
+  bool headless = false;
+  bool hooked = false;  // the frame systems are registered
+  int inputSystem = 0, commitSystem = 0;
+  int session = 0;
+};
+AudioState& S() {
+  static AudioState* s = new AudioState;  // never destroyed: the device thread may outlive statics
+  return *s;
+}
+
+void EndSession(int session) {
+  auto& s = S();
+  if (!s.started || s.session != session) return;
+  AudioClipRequest::CancelAll();
+  s.device.reset();
+  s.started = false;
+  s.hooked = false;
+  s.inputSystem = s.commitSystem = 0;
+}
+
+// Lives in the engine's system list: when Engine::Shutdown forgets the systems, it goes, and
+// so does this audio session.
+struct SessionToken {
+  int session;
+  ~SessionToken() { EndSession(session); }
+};
+
+void Hook() {
+  auto& s = S();
+  if (s.hooked || !Engine::initialized()) return;
+  s.hooked = true;
+  auto token = std::make_shared<SessionToken>(SessionToken{s.session});
+  s.inputSystem = Engine::AddSystem(FrameStage::Input, "audio", [token] {
+    if (auto& d = S().device) d->Pump();
+    AudioClipRequest::CompleteFinished();
+  });
+  s.commitSystem = Engine::AddSystem(FrameStage::EndOfFrame, "audio commit", [token] { Audio::mixer().Commit(); });
+}
+}  // namespace
+
+Mixer& Audio::mixer() {
+  static Mixer* m = new Mixer;  // never destroyed, for the same reason as the state
+  return *m;
+}
+
+void Audio::Init(bool headless) {
+  auto& s = S();
+  if (s.started && s.headless == headless) return;
+  if (s.started) Shutdown();
+  s.headless = headless;
+  if (!headless) {
+    std::string why;
+    s.device = SdlAudioDevice::Open(mixer(), &why);
+    if (!s.device) Log::Info("No sound device could be opened (" + why + "); the game plays without sound");
+  }
+  if (!s.device) s.device = std::make_unique<NullAudioDevice>(mixer());
+  s.started = true;
+  ++s.session;
+  Hook();
+}
+
+void Audio::Shutdown() {
+  auto& s = S();
+  if (!s.started) return;
+  const int session = s.session;
+  if (s.hooked) {
+    Engine::RemoveSystem(s.inputSystem);
+    Engine::RemoveSystem(s.commitSystem);
+  }
+  EndSession(session);
+}
+
+void Audio::EnsureStarted() {
+  auto& s = S();
+  if (s.started && (s.hooked || !Engine::initialized())) return;
+  // Started before the engine was (a tool, a benchmark): start again on the engine's clock.
+  if (s.started) Shutdown();
+  Init(Engine::initialized() ? Engine::options().headless : true);
+}
+
+bool Audio::started() { return S().started; }
+bool Audio::usingNullDevice() { return !S().device || dynamic_cast<NullAudioDevice*>(S().device.get()) != nullptr; }
+std::string Audio::deviceName() { return S().device ? S().device->name() : "none"; }
+
+}  // namespace engine
