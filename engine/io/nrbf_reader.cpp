@@ -96,8 +96,8 @@ class Parser {
     }
     if (length > 0x7FFFFFFF) Fail(std::string("length of ") + what + " exceeds 2^31 - 1", at);
     if (length > Left()) {
-      Fail(std::string(what) + " of " + std::to_string(length) + " bytes is longer than the " +
-               std::to_string(Left()) + " bytes left",
+      Fail(std::string("truncated ") + what + ": needs " + std::to_string(length) + " bytes, " +
+               std::to_string(Left()) + " left",
            at);
     }
     std::string s(reinterpret_cast<const char*>(data_ + pos_), static_cast<std::size_t>(length));
@@ -548,6 +548,8 @@ class Parser {
     }
     CheckGraph();
     doc.root = root->second;
+    // The root stands on its own even when the stream wrote it inside another object.
+    if (auto o = doc.root.objectPtr()) o->valueType = false;
     doc.records = std::move(records_);
     return doc;
   }

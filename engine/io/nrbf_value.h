@@ -211,6 +211,7 @@ struct ClassObject {
   std::shared_ptr<const ClassInfo> info;
   std::vector<Value> values;  // one per member of info, in that order
   // Written inline inside its holder (a .NET struct) rather than as an object of its own.
+  // Never set on the root of a document.
   bool valueType = false;
   std::int32_t id = 0;
 

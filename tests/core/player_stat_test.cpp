@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <unistd.h>
 
 #include "engine/io/nrbf_reader.h"
 #include "engine/io/nrbf_writer.h"
@@ -113,6 +117,53 @@ TEST(PlayerStat, DamagedOrForeignFilesAreErrors) {
           << c.name << ": got \"" << e.what() << "\"";
     }
   }
+}
+
+// `gloamreel stats show FILE`, run as a player would run it.
+struct Shell {
+  int status;
+  std::string out;
+};
+
+Shell RunGloamreel(const std::string& args) {
+  std::string command = std::string(GLOAMREEL_BUILD_DIR) + "/gloamreel " + args + " 2>&1";
+  Shell r{-1, {}};
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[1024];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(PlayerStat, StatsShowCommand) {
+  if (!std::filesystem::exists(std::string(GLOAMREEL_BUILD_DIR) + "/gloamreel")) {
+    GTEST_SKIP() << "the gloamreel executable is not built";
+  }
+  std::string fixture = std::string(GLOAMREEL_FIXTURES) + "/nrbf/stats_dotnet.dat";
+  Shell ok = RunGloamreel("stats show '" + fixture + "'");
+  EXPECT_EQ(ok.status, 0) << ok.out;
+  EXPECT_EQ(ok.out, PlayerStatToJson(nrbf_samples::FixtureStats()) + "\n");
+
+  std::filesystem::path damaged = std::filesystem::temp_directory_path() /
+                                  ("gloamreel-stats-" + std::to_string(getpid()) + ".dat");
+  {
+    std::vector<std::uint8_t> bytes = nrbf_test::Fixture("stats_dotnet.dat");
+    std::ofstream out(damaged, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), 200);
+  }
+  Shell bad = RunGloamreel("stats show '" + damaged.string() + "'");
+  std::filesystem::remove(damaged);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("truncated"), std::string::npos) << bad.out;
+
+  Shell missing = RunGloamreel("stats show /nonexistent/stats.dat");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("/nonexistent/stats.dat: no such file"), std::string::npos) << missing.out;
+
+  EXPECT_EQ(RunGloamreel("stats show").status, 2);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST(NrbfReader, MalformedStreamsFailWithAClearMessage) {
          w.Int32(1);
          for (std::uint8_t b : {0xFF, 0xFF, 0xFF, 0xFF, 0x07}) w.Byte(b);
        },
-       "string of 2147483647 bytes is longer than the"},
+       "truncated string: needs 2147483647 bytes"},
       {"length prefix of six bytes",
        [](RecordWriter& w) {
          w.Byte(6);

@@ -137,6 +137,22 @@ TEST(NrbfWriter, SharedObjectsOnceValueTypesInlineStringsOnce) {
   EXPECT_TRUE(SameContent(root, doc.root));
 }
 
+// A stream may name as its root an object it wrote inline inside another one.
+TEST(NrbfWriter, RootWrittenInsideAnotherObjectRoundTrips) {
+  RecordWriter w;
+  w.Header(-3);
+  w.Library(2, "Tests");
+  w.ClassWithMembersAndTypes(1, nrbf_test::Info("Outer", "Tests", {{"inner", TypeInfo::Object()}}));
+  w.ClassWithMembersAndTypes(-3, nrbf_test::Info("Inner", "Tests", {nrbf_test::Int32Member("n")}));
+  w.Primitive(Value::Int32(9));
+  w.MessageEnd();
+  Document doc = Read(w.bytes());
+  EXPECT_EQ(doc.root.AsObject().className(), "Inner");
+  EXPECT_FALSE(doc.root.AsObject().valueType);
+  Document again = Read(Serialize(doc.root));
+  EXPECT_TRUE(SameContent(doc.root, again.root));
+}
+
 TEST(NrbfWriter, RefusesTreesItCannotWrite) {
   TypeInfo int32 = TypeInfo::Primitive(PrimitiveType::Int32);
   auto badArray = std::make_shared<ArrayObject>();
