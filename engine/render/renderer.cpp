@@ -234,7 +234,9 @@ void Renderer::DrawFrame() {
       Log::Error("Could not write the screenshot \"" + s.shotPath + "\": " + s.lastShotError);
     }
   }
+  // Off screen nothing is shown, but the queued copies must still be carried out.
   if (s.window) SDL_RenderPresent(s.renderer);
+  else SDL_RenderFlush(s.renderer);
 }
 
 void Renderer::SetFullscreen(bool on) {
