@@ -35,16 +35,21 @@ void EndSession(int session) {
 // Lives in the engine's system list: when Engine::Shutdown forgets the systems, it goes, and
 // so does this audio session.
 struct SessionToken {
-  int session;
+  explicit SessionToken(int s) : session(s) {}
+  SessionToken(const SessionToken&) = delete;
   ~SessionToken() { EndSession(session); }
+  int session;
 };
 
 void Hook() {
   auto& s = S();
   if (s.hooked || !Engine::initialized()) return;
   s.hooked = true;
-  auto token = std::make_shared<SessionToken>(SessionToken{s.session});
+  auto token = std::make_shared<SessionToken>(s.session);
   s.inputSystem = Engine::AddSystem(FrameStage::Input, "audio", [token] {
+    // Changes made after last frame's commit (a scene loaded at the end of the frame starts
+    // its sources then) go out before the null device renders the time just passed.
+    Audio::mixer().Commit();
     if (auto& d = S().device) d->Pump();
     AudioClipRequest::CompleteFinished();
   });

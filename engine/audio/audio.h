@@ -5,7 +5,7 @@
 // first use otherwise (with the null device when the engine runs headless). It hooks two steps
 // into every frame: at the input step the null device consumes the time just passed and
 // finished loads complete; at the end of the frame the frame's voice changes reach the device
-// together. It ends with the engine (Engine::Shutdown) or with Audio::Shutdown.
+// together (and changes made after that, at the next input step). It ends with the engine (Engine::Shutdown) or with Audio::Shutdown.
 #include <string>
 
 #include "engine/audio/mixer.h"

@@ -34,6 +34,7 @@ bool FileUrlToPath(std::string_view url, std::string* path, std::string* error) 
     const std::string_view afterSlashes = rest.substr(2);
     const auto slash = afterSlashes.find('/');
     const std::string_view host = afterSlashes.substr(0, slash);
+    if (host.empty()) return fail("the URL names no file");
     std::string lower;
     for (char c : host) lower += char(std::tolower(static_cast<unsigned char>(c)));
     if (lower != "localhost") return fail("file URLs naming another computer (\"" + std::string(host) + "\") cannot be loaded");

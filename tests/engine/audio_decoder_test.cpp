@@ -25,8 +25,8 @@ struct Case {
 bool Encode(const Case& c, const TempDir& dir, const std::string& out) {
   const std::string wav = dir.File(std::string(c.label) + ".wav");
   if (!MakeSineWav(wav, c.seconds, c.rate, 440, 660, 0.5, c.channels)) return false;
-  if (std::string(c.format) == "ogg") return audio_test::Run("oggenc -Q -q 4 -o " + out + " " + wav);
-  return audio_test::Run("ffmpeg -nostdin -y -loglevel error -i " + wav + " -c:a libmp3lame -b:a 192k " + out);
+  if (std::string(c.format) == "ogg") return Shell("oggenc -Q -q 4 -o " + out + " " + wav);
+  return Shell("ffmpeg -nostdin -y -loglevel error -i " + wav + " -c:a libmp3lame -b:a 192k " + out);
 }
 
 std::shared_ptr<AudioClip> Decode(const std::string& format, const std::vector<std::uint8_t>& bytes,
@@ -78,7 +78,7 @@ TEST(AudioDecoder, BadFilesFailWithTheFileAndTheReason) {
   ASSERT_TRUE(Encode(Case{"tone", "ogg", 44100, 2, 1.0}, dir, ogg));
   ASSERT_TRUE(Encode(Case{"tone", "mp3", 44100, 2, 1.0}, dir, mp3));
   const std::string plain = dir.File("plain.mp3");  // no Xing/Info header that states the length
-  ASSERT_TRUE(audio_test::Run("ffmpeg -nostdin -y -loglevel error -i " + wav + " -c:a libmp3lame -b:a 128k -write_xing 0 " + plain));
+  ASSERT_TRUE(Shell("ffmpeg -nostdin -y -loglevel error -i " + wav + " -c:a libmp3lame -b:a 128k -write_xing 0 " + plain));
   const auto oggBytes = ReadBytes(ogg), mp3Bytes = ReadBytes(mp3), plainBytes = ReadBytes(plain);
   auto head = [](const std::vector<std::uint8_t>& b, std::size_t n) {
     return std::vector<std::uint8_t>(b.begin(), b.begin() + std::ptrdiff_t(std::min(n, b.size())));

@@ -3,6 +3,7 @@
 // Debian's encoders, reading a signal back, and clips made in code.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -37,7 +39,7 @@ class TempDir {
 };
 
 // Runs a shell command quietly; true when it succeeded.
-inline bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+inline bool Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -53,8 +55,20 @@ inline bool MakeSineWav(const std::string& wav, double seconds, int rate, double
                         double amplitude, int channels) {
   std::string synth = " synth " + std::to_string(seconds) + " sine " + std::to_string(leftHz);
   if (channels == 2) synth += " sine " + std::to_string(rightHz);
-  return Run("sox -n -r " + std::to_string(rate) + " -b 16 -c " + std::to_string(channels) + " " + wav + synth +
+  return Shell("sox -n -r " + std::to_string(rate) + " -b 16 -c " + std::to_string(channels) + " '" + wav + "'" + synth +
              " vol " + std::to_string(amplitude));
+}
+
+// Runs frames until `done`, giving worker threads real time between frames (up to 10 s).
+template <class Harness, class Pred>
+bool StepUntil(Harness& h, Pred done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    h.Step();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 // One channel of a clip as floats.
