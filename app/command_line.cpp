@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -115,6 +116,7 @@ static int RunGame(const Options& o) {
     std::fprintf(stderr, "gloamreel: could not start drawing (see the log)\n");
     return 1;
   }
+  engine::Audio::Init(o.headless);
 
   std::unique_ptr<engine::InputBackend> sdl;
   if (!o.headless) sdl = std::make_unique<engine::SdlInput>();
