@@ -1,0 +1,163 @@
+#include "engine/physics/physics2d.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+
+namespace engine {
+namespace {
+
+using Key = std::pair<std::uint64_t, std::uint64_t>;  // creation orders, earlier first
+
+struct Contact {
+  Ref<Collider2D> a, b;  // a is the earlier collider
+};
+
+struct State {
+  std::vector<Collider2D*> live;  // enabled colliders on active objects, creation order
+  std::map<Key, Contact> contacts;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+std::weak_ptr<int>& SystemToken() {
+  static std::weak_ptr<int> token;
+  return token;
+}
+
+bool Doomed(const GameObject& go) {
+  for (const GameObject* g = &go; g; g = g->parentObject())
+    if (g->destroyRequested()) return true;
+  return false;
+}
+
+enum class Call { Enter, Stay, Exit };
+
+// Every live component of `self`'s object hears about `other`.
+void Tell(Call call, Collider2D& self, Collider2D& other) {
+  std::vector<Ref<Component>> comps;
+  for (const auto& c : self.gameObject().components()) comps.emplace_back(c.get());
+  Ref<Collider2D> otherRef(&other);
+  for (auto& r : comps) {
+    Component* c = r.Get();
+    Collider2D* o = otherRef.Get();
+    if (!c || !o || !ComponentCalls::IsLive(*c)) continue;
+    switch (call) {
+      case Call::Enter: ComponentCalls::TriggerEnter(*c, *o); break;
+      case Call::Stay: ComponentCalls::TriggerStay(*c, *o); break;
+      case Call::Exit: ComponentCalls::TriggerExit(*c, *o); break;
+    }
+  }
+}
+
+void TellPair(Call call, const Key& key, const Ref<Collider2D>& a, const Ref<Collider2D>& b) {
+  auto still = [&] { return call == Call::Exit || S().contacts.count(key) > 0; };
+  if (!still() || !a || !b) return;
+  Tell(call, *a, *b);
+  if (!still() || !a || !b) return;
+  Tell(call, *b, *a);
+}
+
+}  // namespace
+
+void Physics2D::Init() {
+  if (!SystemToken().expired() || !Engine::initialized()) return;
+  auto token = std::make_shared<int>(0);
+  SystemToken() = token;
+  S().contacts.clear();  // left from an earlier engine run
+  Engine::AddSystem(FrameStage::Fixed, "trigger contacts", [token] { Physics2D::Step(); });
+}
+
+void Physics2D::Register(Collider2D& c) {
+  auto& live = S().live;
+  auto at = std::lower_bound(live.begin(), live.end(), &c, [](const Collider2D* x, const Collider2D* y) {
+    return x->creationOrder() < y->creationOrder();
+  });
+  if (at == live.end() || *at != &c) live.insert(at, &c);
+}
+
+void Physics2D::Unregister(Collider2D& c, bool notify) {
+  auto& s = S();
+  s.live.erase(std::remove(s.live.begin(), s.live.end(), &c), s.live.end());
+  std::vector<std::pair<Key, Contact>> ended;
+  for (auto it = s.contacts.begin(); it != s.contacts.end();) {
+    if (it->first.first == c.creationOrder() || it->first.second == c.creationOrder()) {
+      ended.emplace_back(it->first, it->second);
+      it = s.contacts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!notify) return;
+  for (auto& [key, contact] : ended) TellPair(Call::Exit, key, contact.a, contact.b);
+}
+
+void Physics2D::Step() {
+  auto& s = S();
+  struct Box {
+    Collider2D* c;
+    Rect r;
+  };
+  std::vector<Box> boxes;
+  boxes.reserve(s.live.size());
+  for (Collider2D* c : s.live) {
+    if (!c->isActiveAndEnabled() || c->destroyRequested() || Doomed(c->gameObject())) continue;
+    const Rect r = c->bounds();
+    if (!(r.width > 0) || !(r.height > 0)) continue;
+    boxes.push_back({c, r});
+  }
+  // Sweep along x: only boxes whose x ranges overlap are compared.
+  std::sort(boxes.begin(), boxes.end(), [](const Box& p, const Box& q) { return p.r.x < q.r.x; });
+  std::vector<std::pair<Key, Contact>> now;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Box& p = boxes[i];
+    for (std::size_t j = i + 1; j < boxes.size() && boxes[j].r.x < p.r.x + p.r.width; ++j) {
+      const Box& q = boxes[j];
+      if (&p.c->gameObject() == &q.c->gameObject()) continue;
+      if (!p.c->isTrigger && !q.c->isTrigger) continue;
+      if (!p.r.Overlaps(q.r)) continue;
+      Collider2D* a = p.c;
+      Collider2D* b = q.c;
+      if (b->creationOrder() < a->creationOrder()) std::swap(a, b);
+      now.push_back({{a->creationOrder(), b->creationOrder()}, Contact{Ref<Collider2D>(a), Ref<Collider2D>(b)}});
+    }
+  }
+  std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+
+  // Work out all three groups first, then call: the calls may change what overlaps.
+  std::vector<std::pair<Key, Contact>> exits, enters;
+  for (auto it = s.contacts.begin(); it != s.contacts.end();) {
+    const bool still = std::binary_search(now.begin(), now.end(), *it,
+                                          [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (!still) {
+      exits.emplace_back(it->first, it->second);
+      it = s.contacts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& entry : now)
+    if (s.contacts.emplace(entry.first, entry.second).second) enters.push_back(entry);
+  std::vector<std::pair<Key, Contact>> stays(s.contacts.begin(), s.contacts.end());
+
+  for (auto& [key, c] : exits) TellPair(Call::Exit, key, c.a, c.b);
+  for (auto& [key, c] : enters) TellPair(Call::Enter, key, c.a, c.b);
+  for (auto& [key, c] : stays) TellPair(Call::Stay, key, c.a, c.b);
+}
+
+bool Physics2D::IsTouching(const Collider2D& a, const Collider2D& b) {
+  Key k{std::min(a.creationOrder(), b.creationOrder()), std::max(a.creationOrder(), b.creationOrder())};
+  return S().contacts.count(k) > 0;
+}
+
+int Physics2D::contactCount() { return int(S().contacts.size()); }
+
+}  // namespace engine
