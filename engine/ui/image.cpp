@@ -1,0 +1,42 @@
+#include "engine/ui/image.h"
+
+namespace engine {
+
+void Image::SetNativeSize() {
+  if (!sprite) return;
+  RectTransform* rt = rectTransform();
+  rt->anchorMax = rt->anchorMin;
+  rt->sizeDelta = {sprite->rect().width, sprite->rect().height};
+}
+
+Rect Image::PictureRect(Rect box) const {
+  if (!preserveAspect || !sprite || sprite->rect().width <= 0 || sprite->rect().height <= 0 || box.height <= 0) return box;
+  const float aspect = sprite->rect().width / sprite->rect().height;
+  if (box.width / box.height > aspect) {
+    const float w = box.height * aspect;
+    return {box.x + (box.width - w) / 2, box.y, w, box.height};
+  }
+  const float h = box.width / aspect;
+  return {box.x, box.y + (box.height - h) / 2, box.width, h};
+}
+
+void Image::DrawGraphic(const UIDrawArgs& a) {
+  const Color c = DrawColor(a.alpha);
+  if (!(c.a > 0)) return;
+  if (!sprite) {
+    if (blankFrame_) return;
+    a.dc.FillRect(a.windowRect, c);
+    return;
+  }
+  a.dc.DrawSprite(*sprite, PictureRect(a.windowRect), c, a.mirroredX);
+}
+
+void RawImage::DrawGraphic(const UIDrawArgs& a) {
+  const Color c = DrawColor(a.alpha);
+  if (!texture || !(c.a > 0)) return;
+  const float tw = float(texture->width()), th = float(texture->height());
+  const Rect source{uvRect.x * tw, uvRect.y * th, uvRect.width * tw, uvRect.height * th};
+  a.dc.DrawTexture(*texture, source, a.windowRect, c, a.mirroredX);
+}
+
+}  // namespace engine
