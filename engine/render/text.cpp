@@ -310,7 +310,9 @@ void TextLayout::Rebuild() {
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
   }
-  if (texture_ && texture_->width() == width && texture_->height() == height) texture_->Update(rgba.data());
+  // Rewrite the pixels in place when nobody else holds this texture (a copied layout shares it).
+  if (texture_ && texture_.use_count() == 1 && texture_->width() == width && texture_->height() == height)
+    texture_->Update(rgba.data());
   else texture_ = std::make_shared<Texture>(width, height, std::move(rgba), "text");
 }
 

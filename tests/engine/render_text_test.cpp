@@ -2,6 +2,9 @@
 // replacement glyphs, fonts that are missing, and coloured text on screen.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/render/draw_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text.h"
@@ -50,6 +53,16 @@ TEST(RenderText, AnUnchangedLayoutIsRasterisedOnceAndColourNeverRasterises) {
     t.texture();
     EXPECT_EQ(t.rasterizeCount(), ++expected) << c.what;
   }
+}
+
+TEST(RenderText, ACopiedLayoutRedrawsWithoutChangingTheOriginal) {
+  TextLayout a("12", 24);
+  const std::vector<std::uint8_t> before = a.texture()->pixels();
+  TextLayout b = a;
+  b.SetText("21");  // digits are equally wide: same texture size
+  ASSERT_EQ(b.size().x, a.size().x);
+  EXPECT_NE(b.texture()->pixels(), before);
+  EXPECT_EQ(a.texture()->pixels(), before);
 }
 
 TEST(RenderText, LinesBreakAtNewlinesAndWrapBetweenWordsWithinTheWidth) {
