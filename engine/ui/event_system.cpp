@@ -174,7 +174,7 @@ void EventSystem::Reset() {
   mouseHovered_.clear();
   for (auto& b : mouseButtons_) b = PointerEventData{};
   mouseLive_ = false;
-  lastMousePosition_ = Input::mousePosition();
+  lastMousePosition_ = {};  // where the input state starts: a first frame that moved counts
   touches_.clear();
 }
 
