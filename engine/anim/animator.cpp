@@ -307,6 +307,8 @@ void Animator::ApplyPose() {
     if (!spriteShown_ || sprite.get() != shownSprite_) {
       if (auto* sr = go.GetComponent<SpriteRenderer>()) sr->sprite = sprite;
       else if (auto* st = FindInterface<SpriteTarget>(go)) st->SetAnimatedSprite(sprite);
+      else WarnOnce(Describe() + ": the clip \"" + clip->name + "\" has frames but \"" + go.name() +
+                    "\" has no sprite renderer or image to show them");
       shownSprite_ = sprite.get();
       spriteShown_ = true;
     }

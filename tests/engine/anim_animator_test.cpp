@@ -402,6 +402,12 @@ TEST_F(AnimatorTest, MisuseIsLoggedAndHarmless) {
   EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().name, "");
   EXPECT_TRUE(h.LogContains(LogLevel::Warning, "Animator on \"broken\" has no controller"));
   EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo().IsName(""));
+
+  // Frames with nowhere to go are reported once.
+  GameObject* bare = GameObject::Create("bare");
+  bare->AddComponent<Animator>()->runtimeAnimatorController = controller;
+  h.Step(3);
+  EXPECT_EQ(h.CountLog("\"bare\" has no sprite renderer or image"), 1);
   EXPECT_TRUE(t.anim->GetCurrentAnimatorStateInfo().IsName("Base Layer.Normal"));
 }
 
