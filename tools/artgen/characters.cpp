@@ -1,0 +1,39 @@
+#include "characters.h"
+
+#include <stdexcept>
+
+#include "items.h"
+
+namespace artgen {
+
+const std::vector<std::string>& StageOpponents() {
+  static const std::vector<std::string> ids = {"coach",  "neighbor", "lanternkeeper", "skater", "sailor",    "glitch",
+                                               "gardener", "keeper", "yeti",          "smith",  "astronomer"};
+  return ids;
+}
+
+std::vector<std::string> AllCharacterIds() {
+  std::vector<std::string> ids = {"bf", "gf", "dad"};
+  for (auto& s : StageOpponents()) ids.push_back(s);
+  return ids;
+}
+
+CharacterDef GetCharacter(const std::string& id) {
+  if (id == "bf") return DefBf();
+  if (id == "gf") return DefGf();
+  if (id == "dad") return DefDad();
+  if (id == "coach") return DefCoach();
+  if (id == "neighbor") return DefNeighbor();
+  if (id == "lanternkeeper") return DefLanternkeeper();
+  if (id == "skater") return DefSkater();
+  if (id == "sailor") return DefSailor();
+  if (id == "glitch") return DefGlitch();
+  if (id == "gardener") return DefGardener();
+  if (id == "keeper") return DefKeeper();
+  if (id == "yeti") return DefYeti();
+  if (id == "smith") return DefSmith();
+  if (id == "astronomer") return DefAstronomer();
+  throw std::runtime_error("unknown character " + id);
+}
+
+}  // namespace artgen
