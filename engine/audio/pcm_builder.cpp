@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/frame.h>
 #include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 }
@@ -43,7 +44,7 @@ bool PcmBuilder::Fail(std::string why) {
 }
 
 bool PcmBuilder::Configure(int channels, int rate, bool planar) {
-  if (swr_ && channels == channels_ && rate == rate_ && planar == planar_) return true;
+  if (swr_ && avFormat_ < 0 && channels == channels_ && rate == rate_ && planar == planar_) return true;
   if (swr_ && !Finish()) return false;  // a new link of a chained stream: drain the old one first
   swr_free(&swr_);
   const std::uint64_t mask = LayoutMask(channels);
@@ -69,7 +70,56 @@ bool PcmBuilder::Configure(int channels, int rate, bool planar) {
   channels_ = channels;
   rate_ = rate;
   planar_ = planar;
+  avFormat_ = -1;
   return true;
+}
+
+bool PcmBuilder::ConfigureFor(const AVFrame* f) {
+  AVChannelLayout in{};
+  if (f->ch_layout.order == AV_CHANNEL_ORDER_NATIVE) av_channel_layout_copy(&in, &f->ch_layout);
+  else av_channel_layout_default(&in, f->ch_layout.nb_channels);
+  const std::uint64_t mask = in.order == AV_CHANNEL_ORDER_NATIVE ? in.u.mask : 0;
+  if (swr_ && avFormat_ == f->format && avLayout_ == mask && rate_ == f->sample_rate) {
+    av_channel_layout_uninit(&in);
+    return true;
+  }
+  if (swr_ && !Finish()) {
+    av_channel_layout_uninit(&in);
+    return false;
+  }
+  swr_free(&swr_);
+  if (in.nb_channels < 1 || f->sample_rate < 1000 || f->sample_rate > 384000) {
+    av_channel_layout_uninit(&in);
+    return Fail("unsupported audio format");
+  }
+  AVChannelLayout out{};
+  av_channel_layout_from_mask(&out, AV_CH_LAYOUT_STEREO);
+  int r = swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, kAudioRate, &in, AVSampleFormat(f->format),
+                              f->sample_rate, 0, nullptr);
+  if (r >= 0 && in.nb_channels == 1) {
+    const double both[2] = {1.0, 1.0};
+    r = swr_set_matrix(swr_, both, 1);
+  }
+  if (r >= 0) r = swr_init(swr_);
+  const int channels = in.nb_channels;
+  av_channel_layout_uninit(&in);
+  av_channel_layout_uninit(&out);
+  if (r < 0) {
+    swr_free(&swr_);
+    return Fail("the resampler could not be set up: " + AvError(r));
+  }
+  channels_ = channels;
+  rate_ = f->sample_rate;
+  avFormat_ = f->format;
+  avLayout_ = mask;
+  return true;
+}
+
+bool PcmBuilder::AddFrame(const AVFrame* frame) {
+  if (!error_.empty()) return false;
+  if (!frame || frame->nb_samples <= 0) return true;
+  if (!ConfigureFor(frame)) return false;
+  return Convert(frame->extended_data, frame->nb_samples);
 }
 
 bool PcmBuilder::Convert(const std::uint8_t* const* in, int frames) {

@@ -9,6 +9,7 @@
 #include "engine/audio/pcm_data.h"
 
 struct SwrContext;
+struct AVFrame;
 
 namespace engine {
 
@@ -26,6 +27,8 @@ class PcmBuilder {
   // False (and error()) on an unsupported layout, a sound longer than kMaxAudioFrames, or cancel.
   bool AddPlanar(const float* const* planes, int channels, int frames, int rate);
   bool AddInterleaved(const float* samples, int channels, int frames, int rate);
+  // A frame from one of FFmpeg's audio decoders, in whatever sample format and layout it has.
+  bool AddFrame(const AVFrame* frame);
   // Drains the resampler. Call once after the last piece.
   bool Finish();
 
@@ -37,6 +40,7 @@ class PcmBuilder {
 
  private:
   bool Configure(int channels, int rate, bool planar);
+  bool ConfigureFor(const AVFrame* frame);
   bool Convert(const std::uint8_t* const* in, int frames);
   bool Fail(std::string why);
 
@@ -44,6 +48,8 @@ class PcmBuilder {
   SwrContext* swr_ = nullptr;
   int channels_ = 0, rate_ = 0;
   bool planar_ = false;
+  int avFormat_ = -1;          // the sample format of decoder frames (-1: float input)
+  std::uint64_t avLayout_ = 0; // their channel mask
   double inputSeconds_ = 0;
   std::shared_ptr<PcmData> out_;
   std::string error_;
