@@ -122,8 +122,11 @@ Dropdown* UIFactory::CreateDropdown(Transform* parent, const std::string& name, 
   img->color = UIStyle::kControl;
   auto* d = go->AddComponent<Dropdown>();
   d->targetGraphic = img;
-  Text* caption = Label(&go->transform(), "Label", "", int(size.y * 0.5f), UIStyle::kDarkText, TextAnchor::MiddleLeft);
-  RectTransform::Of(caption->gameObject())->Stretch(12, 0, size.y, 0);
+  // The caption stays on one line, cut off before the arrow.
+  GameObject* area = MakeStretched(&go->transform(), "Caption Area", 12, 0, size.y, 0);
+  area->AddComponent<RectMask2D>();
+  Text* caption = Label(&area->transform(), "Label", "", int(size.y * 0.5f), UIStyle::kDarkText, TextAnchor::MiddleLeft);
+  caption->horizontalOverflow = HorizontalWrapMode::Overflow;
   Text* arrow = Label(&go->transform(), "Arrow", "\xE2\x96\xBC", int(size.y * 0.4f), UIStyle::kDarkText, TextAnchor::MiddleCenter);
   RectTransform::Of(arrow->gameObject())->Set({1, 0}, {1, 1}, {-size.y / 2, 0}, {size.y, 0});
   d->captionText = caption;

@@ -46,7 +46,7 @@ class UIFactory {
   // "Background", "Fill Area/Fill" and "Handle Slide Area/Handle".
   static Slider* CreateSlider(Transform* parent, const std::string& name, float minValue, float maxValue, float value,
                               Vector2 size = {320, 24});
-  // A caption ("Label") and an arrow ("Arrow").
+  // A caption ("Caption Area/Label", one line, clipped) and an arrow ("Arrow").
   static Dropdown* CreateDropdown(Transform* parent, const std::string& name, const std::vector<std::string>& options,
                                   Vector2 size = {260, 44});
   // "Text Area" (clipped) holding "Placeholder" and "Text".

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/scene/game_object.h"
 #include "engine/testing/harness.h"
@@ -38,7 +39,12 @@ class PointerLog : public engine::Component {
 
 class UIFixture : public ::testing::Test {
  protected:
-  void SetUp() override { canvas = engine::UIFactory::CreateCanvas("Canvas"); }
+  void SetUp() override {
+    // The window these tests point into (a renderer test before may have left another size).
+    engine::Input::state().screenWidth = 1280;
+    engine::Input::state().screenHeight = 720;
+    canvas = engine::UIFactory::CreateCanvas("Canvas");
+  }
 
   engine::Transform* root() { return &canvas->transform(); }
 
