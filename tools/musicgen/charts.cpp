@@ -38,34 +38,49 @@ double HoldMs(const Score& score, const SungNote& n) {
   return RoundMs((n.steps - 1) * score.sections[n.section].stepMs);
 }
 
-std::vector<std::size_t> ChartNotes(const Score& score, Difficulty difficulty) {
+namespace {
+
+// One round of thinning: from the notes `from` (indices into the melody) keep those the
+// difficulty's rule allows. Every turn keeps its first note.
+std::vector<std::size_t> Thin(const Score& score, const std::vector<std::size_t>& from, Difficulty difficulty) {
   std::vector<std::size_t> kept;
   const SungNote* prev = nullptr;  // the last note kept in the current turn
   int prevTurn = -1;
-  for (std::size_t i = 0; i < score.melody.size(); ++i) {
+  for (std::size_t i : from) {
     const SungNote& n = score.melody[i];
     const int turn = n.section / 2;  // a turn is two sections sung by one singer
     const bool newTurn = turn != prevTurn;
     if (newTurn) prev = nullptr;
     // Distances on the grid, not in milliseconds: swing moves off-beats but not their place.
-    const int gapSteps = prev ? (n.section - prev->section) * kStepsPerSection + n.step - prev->step : 1000;
-    bool keep = true;
+    const int gap = prev ? (n.section - prev->section) * kStepsPerSection + n.step - prev->step : 1000;
+    const bool held = n.steps >= 4;
+    bool keep;
     if (difficulty == kNormal) {
-      // The eighth-note grid only, and never two short off-beat notes running.
-      keep = n.step % 2 == 0 && gapSteps >= 2;
-      if (keep && prev && n.step % 4 == 2 && n.steps <= 2 && prev->steps <= 2 && gapSteps == 2) keep = false;
-    } else if (difficulty == kEasy) {
+      // Eighths at most, and never two short off-beat notes running.
+      keep = (n.step % 2 == 0 || held) && gap >= 2;
+      if (keep && prev && n.step % 4 == 2 && !held && prev->steps <= 2 && gap == 2) keep = false;
+    } else {
       // Notes on the beat or held ones, at least a beat apart.
-      keep = (n.step % 4 == 0 || n.steps >= 4) && gapSteps >= 4;
+      keep = (n.step % 4 == 0 || held) && gap >= 4;
     }
-    if (newTurn && !keep) keep = true;  // every turn opens with a note
-    if (keep) {
+    if (keep || newTurn) {
       kept.push_back(i);
       prev = &n;
       prevTurn = turn;
     }
   }
   return kept;
+}
+
+}  // namespace
+
+std::vector<std::size_t> ChartNotes(const Score& score, Difficulty difficulty) {
+  // Each difficulty thins the one above it, so an easier chart's notes are all in the harder ones.
+  std::vector<std::size_t> notes(score.melody.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) notes[i] = i;
+  if (difficulty <= kNormal) notes = Thin(score, notes, kNormal);
+  if (difficulty == kEasy) notes = Thin(score, notes, kEasy);
+  return notes;
 }
 
 std::string ChartJson(const SongRecipe& r, const Score& s, Difficulty difficulty) {
