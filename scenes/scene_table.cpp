@@ -1,6 +1,8 @@
 #include "scenes/scene_table.h"
 
 #include "engine/scene/scene.h"
+#include "scenes/play_scene.h"
+#include "scenes/test_stage.h"
 
 namespace Gloamreel {
 
@@ -8,6 +10,8 @@ void RegisterScenes() {
   // Scenes register themselves here as they are written: the menu scene (0), the play scene
   // (1), the game-over scene (2), the chart editor (14), the stage scenes by name, and the
   // other editors.
+  engine::SceneManager::Register(kPlayScene, kPlaySceneName, BuildPlayScene);
+  TestStage::Register();
 }
 
 }  // namespace Gloamreel

@@ -1,0 +1,377 @@
+#include "play/load_song.h"
+
+#include <algorithm>
+
+#include "core/global_data_sfutt.h"
+#include "core/songdata.h"
+#include "core/stats_file.h"
+#include "engine/input/input.h"
+#include "engine/io/settings.h"
+#include "engine/platform/advert.h"
+#include "engine/platform/log.h"
+#include "engine/scene/scene.h"
+#include "play/camera_controller.h"
+#include "play/countdown.h"
+#include "play/gf_bop.h"
+#include "play/health_bar.h"
+#include "play/number_format.h"
+#include "play/player.h"
+#include "play/stage_settings.h"
+#include "play/title_catalogue.h"
+
+// The story progression lives with the story menu; until it is in the build a finished story
+// song goes back to the menu scene.
+#if __has_include("core/global_data_sfutt_story.cpp")
+#define GLOAMREEL_HAS_STORY_PROGRESSION 1
+#endif
+
+namespace Gloamreel {
+namespace {
+
+constexpr int kMenuScene = 0;
+constexpr int kGameOverScene = 2;
+constexpr int kChartEditorScene = 14;
+
+void LoadBuildIndex(int index) {
+  if (engine::SceneManager::Exists(index))
+    engine::SceneManager::LoadScene(index);
+  else
+    engine::Log::Error("Scene " + std::to_string(index) + " is not in this build");
+}
+
+const char* DifficultyWord(Diffuculty d) {
+  switch (d) {
+    case Diffuculty::Easy: return "easy";
+    case Diffuculty::Normal: return "normal";
+    case Diffuculty::Hard: return "hard";
+  }
+  return "hard";
+}
+
+std::string StageDescription(int stage) {
+  const std::string name = stage >= 0 && stage < int(GlobalDataSfutt::stages.size())
+                               ? GlobalDataSfutt::stages[stage]
+                               : std::string("?");
+  return "stage \"" + name + "\" (index " + std::to_string(stage) + ")";
+}
+
+}  // namespace
+
+void LoadSong::ResetAll() {
+  instance.Reset();
+  judgementListener = nullptr;
+  keepStatistics = true;
+  botEverySong = false;
+}
+
+void LoadSong::OnEnable() {
+  sectionHandler_ = Songdata::AddOnChangeSection([this] { CheckSectionEvent(); });
+}
+
+void LoadSong::OnDisable() {
+  Songdata::RemoveOnChangeSection(sectionHandler_);
+  sectionHandler_ = 0;
+}
+
+void LoadSong::Start() {
+  instance = this;
+  if (botEverySong) Player::demoMode = true;
+
+  // Touch controls: only the chosen layout stays, and none while the bot plays.
+  const int controlType = engine::Settings::GetInt("controlType", 0);
+  for (std::size_t i = 0; i < ControlType.size(); ++i) {
+    engine::GameObject* layout = ControlType[i].Get();
+    if (!layout) continue;
+    if (int(i) == controlType && !Player::demoMode)
+      layout->SetActive(true);
+    else
+      engine::Destroy(layout);
+  }
+  if (botMode) botMode->SetActive(Player::demoMode);
+
+  if (GlobalDataSfutt::isWeekSkiped) {
+    GlobalDataSfutt::isWeekSkiped = false;
+    SkipLevel();
+    return;
+  }
+
+  Songdata::songPosition = 0;
+  songStarted = false;
+
+  // Which track: story mode resumes the stage's week where it was left; freeplay looks the
+  // title up in the catalogue (a title it lacks keeps the stage and track selected before).
+  if (GlobalDataSfutt::isStoryMode) {
+    GlobalDataSfutt::currentWeekSong =
+        engine::Settings::GetInt("liveMod" + std::to_string(GlobalDataSfutt::selectedStage), 0);
+  } else {
+    if (auto row = TitleCatalogue::Find(GlobalDataSfutt::songNameToLoad)) {
+      GlobalDataSfutt::selectedStage = row->stage;
+      GlobalDataSfutt::currentWeekSong = row->track;
+    }
+    engine::Log::Info("freplay song  " + GlobalDataSfutt::songNameToLoad);
+  }
+
+  StartRoutine(LoadShit());
+}
+
+engine::Routine LoadSong::LoadShit() {
+  const int stage = GlobalDataSfutt::selectedStage;
+  if (stage < 0 || stage >= int(GlobalDataSfutt::stages.size())) {
+    ShowLoadError("There is no stage with index " + std::to_string(stage), "", true);
+    co_return;
+  }
+  const std::string stageName = GlobalDataSfutt::stages[stage];
+  if (!engine::SceneManager::Exists(stageName)) {
+    ShowLoadError("The " + StageDescription(stage) + " is not in this build", "", true);
+    co_return;
+  }
+  engine::SceneManager::LoadScene(stageName, engine::LoadSceneMode::Additive);
+  if (!GlobalDataSfutt::overrideStage) engine::Log::Info("this selscted stage:  " + std::to_string(stage));
+  co_await engine::NextFrame{};
+  PlaySong();
+}
+
+void LoadSong::PlaySong() {
+  StageSettings* stage = StageSettings::instance.Get();
+  const int s = GlobalDataSfutt::selectedStage;
+  if (!stage) {
+    ShowLoadError("The " + StageDescription(s) + " has no stage settings", "", true);
+    return;
+  }
+  const auto& charts = stage->ChartsOf(int(GlobalDataSfutt::selectedDifficulty));
+  const int track = GlobalDataSfutt::currentWeekSong;
+  if (track < 0 || track >= int(charts.size())) {
+    ShowLoadError("The " + StageDescription(s) + " has no " + DifficultyWord(GlobalDataSfutt::selectedDifficulty) +
+                      " chart for track index " + std::to_string(track),
+                  "", true);
+    return;
+  }
+  jsonDir = charts[track];
+  StartRoutine(SetupSong());
+}
+
+engine::Routine LoadSong::SetupSong() {
+  const int track = GlobalDataSfutt::currentWeekSong;
+  const int s = GlobalDataSfutt::selectedStage;
+  auto entryOf = [&](const char* list, auto member) -> std::shared_ptr<engine::AudioClip>* {
+    StageSettings* stage = StageSettings::instance.Get();
+    if (!stage) {
+      ShowLoadError("The " + StageDescription(s) + " went away while the song was loading", "", true);
+      return nullptr;
+    }
+    auto& clips = stage->*member;
+    if (track < 0 || track >= int(clips.size())) {
+      ShowLoadError("The " + StageDescription(s) + " has no " + list + " entry for track index " +
+                        std::to_string(track),
+                    "", true);
+      return nullptr;
+    }
+    return &clips[track];
+  };
+
+  auto* music = entryOf("instsWeek", &StageSettings::instsWeek);
+  if (!music) co_return;
+  musicClip = *music;
+  co_await engine::WaitForSeconds{0.1f};
+  auto* vocal = entryOf("voicesWeek", &StageSettings::voicesWeek);
+  if (!vocal) co_return;
+  vocalClip = *vocal;
+  co_await engine::WaitForSeconds{0.1f};
+
+  // Tracks may still be decoding: the song waits for them rather than ending at once.
+  auto loading = [](const std::shared_ptr<engine::AudioClip>& c) {
+    return c && (c->loadState() == engine::AudioDataLoadState::Loading);
+  };
+  if (loading(musicClip) || loading(vocalClip))
+    co_await engine::WaitUntil{[this, loading] { return !loading(musicClip) && !loading(vocalClip); }};
+  if (!musicClip || !musicClip->isLoaded()) {
+    ShowLoadError("The instrumental of track " + std::to_string(track) + " of the " + StageDescription(s) +
+                      " could not be loaded",
+                  musicClip ? musicClip->error() : "");
+    co_return;
+  }
+  if (vocalClip && !vocalClip->isLoaded())
+    engine::Log::Error("The vocal track of track " + std::to_string(track) + " of the " + StageDescription(s) +
+                       " could not be loaded; the song plays without it");
+
+  hasVoicesLoaded = true;
+  GenerateSong();
+}
+
+engine::Routine LoadSong::StartSong() {
+  if (Countdown* c = countdown.Get()) c->CountdownStart();
+  co_await engine::WaitForSeconds{Songdata::crotchet * 4.f};
+
+  stopwatch = engine::Stopwatch::StartNew();
+  if (inst) inst->SetClip(musicClip);
+  if (hasVoicesLoaded && voices) voices->SetClip(vocalClip);
+  if (inst) inst->Play();
+  if (hasVoicesLoaded && voices) voices->Play();
+  songStarted = true;
+  beatStopwatch = engine::Stopwatch::StartNew();
+  // The stopwatch's zero is the moment the music starts.
+  stopwatch.Restart();
+}
+
+void LoadSong::StartDialogueAfterCutscene() { StartRoutine(StartSong()); }
+void LoadSong::DialogueStuff() { StartRoutine(StartSong()); }
+
+void LoadSong::Update() {
+  if (songStarted && inst) Songdata::SetSongTime(*inst);
+
+  if (songStarted && !exiting && !paused && !songFinished_) {
+    const float length = inst && inst->clip() ? static_cast<float>(inst->clip()->length()) : 0.f;
+    if (!inst || Songdata::songPosition >= length || !inst->isPlaying()) EndOfSong(false);
+  }
+
+  if (engine::Input::GetKeyDown(engine::KeyCode::Alpha7)) LoadBuildIndex(kGameOverScene);
+  if (engine::Input::GetKeyDown(engine::KeyCode::Alpha8)) LoadBuildIndex(kChartEditorScene);
+
+  if (engine::Input::GetKeyDown(Player::pauseKey) && !exiting && songStarted) {
+    if (paused)
+      ContinueSong();
+    else
+      PauseSong();
+  }
+
+  // A song that could not be loaded waits here for the player to go back.
+  if (!loadError_.empty() && !exiting &&
+      (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::Escape)))
+    StartRoutine(GoToMainMenu());
+}
+
+void LoadSong::EndOfSong(bool fromSkip) {
+  songFinished_ = true;
+  if (!fromSkip) {
+    if (Player::demoMode) Player::demoMode = false;
+    engine::Adverts::ShowInterstitial();
+  }
+  if (GlobalDataSfutt::isStoryMode) {
+    const int i = GlobalDataSfutt::currentWeekSong;
+    if (i >= 0 && i < int(GlobalDataSfutt::weekSongs.size()))
+      SaveStats(GlobalDataSfutt::weekSongs[i]);
+    else
+      engine::Log::Error("The week has no song at index " + std::to_string(i) + ": no statistics were saved");
+    if (HealthBar* hb = HealthBar::instance.Get()) GlobalDataSfutt::weekScore = hb->playerOneStats.currentScore;
+#ifdef GLOAMREEL_HAS_STORY_PROGRESSION
+    GlobalDataSfutt::LoadNextStoryModeSong();
+#else
+    engine::Log::Error("Story progression is not in this build yet: back to the menu");
+    StartRoutine(GoToMainMenu());
+#endif
+  } else {
+    SaveStats(GlobalDataSfutt::songNameToLoad);
+    StartRoutine(GoToMainMenu());
+  }
+}
+
+void LoadSong::SkipLevel() { EndOfSong(true); }
+
+engine::Routine LoadSong::GoToMainMenu() {
+  exiting = true;
+  if (blackFade) blackFade->SetTrigger("Change");
+  co_await engine::WaitForSeconds{1.2f};
+  LoadBuildIndex(kMenuScene);
+}
+
+void LoadSong::SaveStats(const std::string& songname) {
+  if (!keepStatistics) return;
+  HealthBar* hb = HealthBar::instance.Get();
+  if (!hb) {
+    engine::Log::Error("The statistics of \"" + songname + "\" were not saved: the play scene has no health bar");
+    return;
+  }
+  try {
+    SaveStatsFile(songname, hb->playerOneStats);
+  } catch (const std::exception& e) {
+    // The song still ends; only the figures of this play are lost.
+    engine::Log::Error("The statistics of \"" + songname + "\" could not be saved: " + e.what());
+  }
+}
+
+void LoadSong::CheckSectionEvent() {
+  for (const BpmChangeEvent& e : bpmChangeEvents) {
+    if (e.sectionID != Songdata::currSection) continue;
+    const float before = Songdata::bpm;
+    Songdata::ChangeBPM(e.newBpm);
+    engine::Log::Info("Reached BpmChangeEvent at section " + std::to_string(e.sectionID) + ", changing bpm from " +
+                      FormatGeneral(before) + " to " + FormatGeneral(e.newBpm) + "...");
+    break;
+  }
+}
+
+void LoadSong::PauseSong() {
+  paused = true;
+  stopwatch.Stop();
+  beatStopwatch.Stop();
+  if (inst) inst->Pause();
+  if (hasVoicesLoaded && voices) voices->Pause();
+  if (pauseScreen) pauseScreen->SetActive(true);
+}
+
+void LoadSong::ContinueSong() {
+  paused = false;
+  stopwatch.Start();
+  beatStopwatch.Start();
+  if (inst) inst->UnPause();
+  if (hasVoicesLoaded && voices) voices->UnPause();
+  if (pauseScreen) pauseScreen->SetActive(false);
+}
+
+void LoadSong::RestartSong() {
+  engine::Scene* scene = gameObject().scene();
+  if (scene && scene->buildIndex() >= 0)
+    engine::SceneManager::LoadScene(scene->buildIndex());
+  else
+    engine::SceneManager::ReloadActiveScene();
+}
+
+void LoadSong::QuitSong() { StartRoutine(GoToMainMenu()); }
+
+engine::Routine LoadSong::DumbThing(int _type) {
+  co_await engine::WaitForSeconds{0.15f};
+  if (_type >= 0 && _type < 4)
+    if (engine::Animator* a = player2NotesAnimators[_type].Get()) a->Play("Normal");
+}
+
+engine::Routine LoadSong::DumbThingSinger(int _type) {
+  co_await engine::WaitForSeconds{0.15f};
+  if (_type >= 0 && _type < 4)
+    if (engine::Animator* a = player1NotesAnimators[_type].Get()) a->Play("Normal");
+}
+
+void LoadSong::ShowLoadError(const std::string& message, const std::string& detail, bool backToMenu) {
+  engine::Log::Error(detail.empty() ? message : message + ": " + detail);
+  loadError_ = detail.empty() ? message : message + "\n" + detail;
+  if (errorPanel) errorPanel->SetActive(true);
+  if (errorText)
+    errorText->text = "This song cannot be played.\n\n" + loadError_ +
+                      (backToMenu ? "\n\nBack to the menu..." : "\n\nPress Return or Escape to go back to the menu.");
+  if (backToMenu && !exiting) StartRoutine(GoToMainMenu());
+}
+
+bool LoadSong::RemoveFromLane(bool playerOne, int lane, const NoteObject* note) {
+  LaneLists& rows = playerOne ? player1NotesObjects : player2NotesObjects;
+  if (lane < 0 || lane >= int(rows.size())) return false;
+  auto& list = rows[lane];
+  auto it = std::find_if(list.begin(), list.end(), [note](const engine::Ref<NoteObject>& r) { return r.Get() == note; });
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+void LoadSong::CameraTransition(bool lookAtEnemy) {
+  if (auto* c = CameraController::instance.Get()) c->Transition(lookAtEnemy);
+}
+
+void LoadSong::GirlfriendCry() {
+  StageSettings* stage = StageSettings::instance.Get();
+  GfBop* gf = stage ? stage->gfAnimation.Get() : nullptr;
+  if (engine::Animator* a = gf ? gf->gfAnimator.Get() : nullptr) a->Play("Gf-Cry");
+}
+
+void LoadSong::ReportJudgement(const NoteObject& note, const char* result) const {
+  if (judgementListener) judgementListener(note, result);
+}
+
+}  // namespace Gloamreel

@@ -1,0 +1,245 @@
+// Note generation: the chart text of the current track becomes scene objects, one arrow per note
+// and one hold piece per step of a held note, sorted into per-lane lists for both rows. It also
+// collects the tempo changes, resets the beat clock, puts the opponent in place and hands over
+// to the cutscene player or the countdown.
+#include <algorithm>
+#include <cmath>
+
+#include "core/global_data_sfutt.h"
+#include "core/songdata.h"
+#include "engine/platform/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "play/health_bar.h"
+#include "play/load_song.h"
+#include "play/opponent_animations.h"
+#include "play/stage_settings.h"
+
+#if __has_include("play/cutscene_player.h")
+#include "play/cutscene_player.h"
+#define GLOAMREEL_HAS_CUTSCENE_PLAYER 1
+#endif
+
+namespace Gloamreel {
+namespace {
+
+// A hold longer than this many steps is not a chart anyone made (at 120 bpm: over 20 minutes);
+// making its pieces would only exhaust the machine.
+constexpr float kMaxHoldPieces = 10000.f;
+
+LoadSong::LaneLists FourLanes() { return LoadSong::LaneLists(4); }
+
+void DestroyAll(LoadSong::LaneLists& rows) {
+  for (auto& lane : rows) {
+    for (auto& note : lane)
+      if (NoteObject* n = note.Get()) engine::Destroy(&n->gameObject());
+    lane.clear();
+  }
+  rows.clear();
+}
+
+// Stable by strumTime; a lane appended in order needs no work.
+void SortLane(std::vector<engine::Ref<NoteObject>>& lane) {
+  auto key = [](const engine::Ref<NoteObject>& r) { return r.Get() ? r.Get()->strumTime : 0.f; };
+  bool sorted = true;
+  for (std::size_t i = 1; i < lane.size() && sorted; ++i) sorted = !(key(lane[i]) < key(lane[i - 1]));
+  if (sorted) return;
+  std::stable_sort(lane.begin(), lane.end(),
+                   [&](const engine::Ref<NoteObject>& a, const engine::Ref<NoteObject>& b) { return key(a) < key(b); });
+}
+
+}  // namespace
+
+void LoadSong::GenerateSong() {
+  try {
+    if (!GenerateNotes()) return;
+    SetUpOpponent();
+    HandOver();
+  } catch (const std::exception& e) {
+    ShowLoadError("The chart cannot be played", e.what());
+  }
+}
+
+bool LoadSong::GenerateNotes() {
+  // 1. The chart.
+  _song = std::make_unique<VantrySong>(jsonDir, VantrySong::DataReadType::AsRawJson);
+  if (_song->Bpm() <= 0)
+    throw std::runtime_error("its tempo is " + std::to_string(_song->Bpm()) + " beats per minute; it must be above 0");
+
+  // 2. The beat clock at the chart's starting tempo.
+  Songdata::Initialize(static_cast<float>(_song->Bpm()));
+
+  // 3. Notes of an earlier generation go.
+  DestroyAll(player1NotesObjects);
+  DestroyAll(player2NotesObjects);
+  player1NotesObjects = FourLanes();
+  player2NotesObjects = FourLanes();
+
+  // 4.
+  bpmChangeEvents.clear();
+
+  // What the placement rule needs, in single precision.
+  const float speed = static_cast<float>(_song->Speed());
+  const float bpm60 = static_cast<float>(_song->Bpm() / 60);
+  const float startLength = startSound ? static_cast<float>(startSound->length()) : 0.f;
+  const float speedTerm = speed + 0.5f;
+  const float delayTerm = speedTerm * noteDelay;
+  const float leadIn = startLength * bpm60 * speedTerm;
+  const Decimal offsetDecimal = Decimal::FromFloat(notesOffset);
+
+  const std::array<engine::Transform*, 4> rowOne{player1Left.Get(), player1Down.Get(), player1Up.Get(), player1Right.Get()};
+  const std::array<engine::Transform*, 4> rowTwo{player2Left.Get(), player2Down.Get(), player2Up.Get(), player2Right.Get()};
+  const std::array<const engine::Prefab*, 4> arrows{&leftArrow, &downArrow, &upArrow, &rightArrow};
+
+  auto placement = [&](engine::Transform* receptor, const Decimal& t) {
+    const engine::Vector3 R = receptor ? receptor->position() : engine::Vector3{0, 0, 0};
+    const float d = (t / offsetDecimal).ToFloat() + delayTerm;
+    return engine::Vector3{R.x, R.y - d - leadIn, R.z};
+  };
+
+  // 5. Sections.
+  for (std::size_t i = 0; i < _song->Sections.size(); ++i) {
+    const VantrySong::VantrySection& section = *_song->Sections[i];
+    if (section.ChangeBpm().value_or(false)) {
+      if (!section.NewBpm())
+        throw std::runtime_error("section " + std::to_string(i) + " changes tempo but gives no tempo");
+      bpmChangeEvents.emplace_back(static_cast<long>(*section.NewBpm()), static_cast<int>(i));
+      engine::Log::Info("Bpm Change Found at section " + std::to_string(i) + ", adding event...");
+    }
+    const int layerOfSection = section.MustHitSection() ? 1 : 2;
+
+    for (std::size_t j = 0; j < section.Notes.size(); ++j) {
+      const VantrySong::VantryNote& chartNote = *section.Notes[j];
+      const Decimal& t = chartNote.Time;
+      const std::int32_t v = static_cast<std::int32_t>(chartNote.Type);
+      bool mustHit = section.MustHitSection();
+      if (v > 3) mustHit = !mustHit;
+      const int type = v % 4;
+      if (type < 0 || type > 3) {
+        engine::Log::Error("Invalid note data.");
+        ShowLoadError("The chart cannot be played", "Invalid note data: note " + std::to_string(j) + " of section " +
+                                                        std::to_string(i) + " has lane " + std::to_string(v) + ".");
+        return false;
+      }
+      const float s = Songdata::susStepCrotchet;
+      const float tf = t.ToFloat();
+
+      // The head.
+      engine::Transform* receptor = mustHit ? rowOne[type] : rowTwo[type];
+      const engine::Vector3 start = placement(receptor, t);
+      LaneLists& rows = mustHit ? player1NotesObjects : player2NotesObjects;
+      engine::GameObject* head = engine::Instantiate(*arrows[type], start);
+      NoteObject* headNote = head ? head->GetComponent<NoteObject>() : nullptr;
+      if (!headNote) throw std::runtime_error("the arrow template of lane " + std::to_string(type) + " has no NoteObject");
+      headNote->type = type;
+      headNote->mustHit = mustHit;
+      headNote->strumTime = tf;
+      headNote->ScrollSpeed(-(speed + 0.5f));
+      headNote->dummyNote = false;
+      headNote->susNote = false;
+      headNote->lastSusNote = false;
+      headNote->layer = layerOfSection;
+      rows[type].push_back(headNote);
+      lastNote = headNote;
+
+      // The hold: one piece per whole step of its length.
+      const float pieces = std::floor(chartNote.Length.ToFloat() / s);
+      if (pieces > kMaxHoldPieces)
+        throw std::runtime_error("note " + std::to_string(j) + " of section " + std::to_string(i) + " holds for " +
+                                 chartNote.Length.ToString() + " ms, more than " +
+                                 std::to_string(int(kMaxHoldPieces)) + " steps");
+      const int n = pieces > 0 ? static_cast<int>(pieces) : 0;
+      for (int k = 1; k <= n; ++k) {
+        engine::GameObject* piece = engine::Instantiate(holdNote, start);
+        NoteObject* pieceNote = piece ? piece->GetComponent<NoteObject>() : nullptr;
+        if (!pieceNote) throw std::runtime_error("the hold template has no NoteObject");
+        if (auto* sr = piece->GetComponentInChildren<engine::SpriteRenderer>(true))
+          sr->sprite = k == n ? holdNoteEnd[type] : holdNotes[type];
+        pieceNote->type = type;
+        pieceNote->mustHit = mustHit;
+        pieceNote->strumTime = s + (tf + s * static_cast<float>(k - 1));
+        pieceNote->ScrollSpeed(-(speed + 0.5f));
+        pieceNote->dummyNote = false;
+        pieceNote->susNote = true;
+        pieceNote->lastSusNote = k == n;
+        pieceNote->layer = layerOfSection;
+        pieceNote->GenerateHold(lastNote.Get());
+        rows[type].push_back(pieceNote);
+        lastNote = pieceNote;
+      }
+    }
+    for (auto& lane : player1NotesObjects) SortLane(lane);
+    for (auto& lane : player2NotesObjects) SortLane(lane);
+  }
+  return true;
+}
+
+void LoadSong::SetUpOpponent() {
+  StageSettings* stage = StageSettings::instance.Get();
+  if (!stage) return;
+  const std::string name = _song->Player2().value_or("");
+  const bool builtIn = stage->charactersDictionary.count(name) > 0;
+  engine::Log::Info("Checking for and applying " + name + ". Result is " + (builtIn ? "True" : "False"));
+
+  std::shared_ptr<Character> character;
+  if (builtIn) {
+    character = stage->charactersDictionary[name];
+  } else {
+    int custom = -1;
+    const auto& list = GlobalDataSfutt::customCharacters;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i] && list[i]->characterName == name) custom = static_cast<int>(i);
+    if (custom >= 0) {
+      if (auto* enemy = stage->enemyAnimation.Get()) enemy->Initialize(true, custom);
+      if (HealthBar* hb = HealthBar::instance.Get()) {
+        hb->opponent = list[custom]->icons[0];
+        hb->opponentDed = list[custom]->icons[1];
+      }
+      return;
+    }
+    auto dad = stage->charactersDictionary.find("dad");
+    if (dad == stage->charactersDictionary.end()) {
+      engine::Log::Error("The opponent \"" + name + "\" is neither on the stage nor in a mod, and the stage has no \"dad\": "
+                         "the opponent stays as the stage made it");
+      return;
+    }
+    character = dad->second;
+  }
+  if (!character) {
+    engine::Log::Error("The stage's character \"" + name + "\" is empty: the opponent stays as the stage made it");
+    return;
+  }
+
+  // A built-in opponent: its clips on the opponent's animator, its mirroring and icons.
+  if (auto* enemy = stage->enemyAnimation.Get()) {
+    enemy->Initialize(false, 0);
+    if (auto* animator = enemy->enemyAnimator.Get())
+      if (character->overrideAnimator) animator->runtimeAnimatorController = character->overrideAnimator;
+    if (auto* sr = enemy->spriteRenderer.Get()) sr->flipX = character->flipX;
+  }
+  if (HealthBar* hb = HealthBar::instance.Get()) {
+    hb->opponent = character->icon;
+    hb->opponentDed = character->deadIcon;
+    hb->Initialize();
+  }
+}
+
+void LoadSong::HandOver() {
+  StageSettings* stage = StageSettings::instance.Get();
+  const int track = GlobalDataSfutt::currentWeekSong;
+  const bool cutscene = stage && !stage->cutVideo.empty() && track >= 0 && track < int(stage->cutVideo.size()) &&
+                        stage->cutVideo[track] && GlobalDataSfutt::isStoryMode;
+  if (cutscene) {
+#ifdef GLOAMREEL_HAS_CUTSCENE_PLAYER
+    if (auto* player = CutscenePlayer::instance.Get()) {
+      player->PlayCutscene(stage->cutVideo[track]);
+      return;
+    }
+    engine::Log::Error("The play scene has no cutscene player: the song starts without its cutscene");
+#else
+    engine::Log::Info("Cutscenes are not in this build yet: the song starts without its cutscene");
+#endif
+  }
+  StartRoutine(StartSong());
+}
+
+}  // namespace Gloamreel

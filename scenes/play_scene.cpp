@@ -1,0 +1,310 @@
+#include "scenes/play_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/io/files.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "play/countdown.h"
+#include "play/health_bar.h"
+#include "play/load_song.h"
+#include "play/note_object.h"
+#include "play/song_time_bar.h"
+#include "scenes/play_scene_art.h"
+
+namespace Gloamreel {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+namespace L = play_layout;
+
+// Drawing order of the world layers of the play scene (stage scenes draw below 0).
+constexpr int kReceptorOrder = 100, kHoldOrder = 110, kNoteOrder = 120, kSplashOrder = 130;
+const char* kLaneName[4] = {"Left", "Down", "Up", "Right"};
+
+// ---- Helpers for UI elements (canvas units: 1280 by 720, origin bottom-left) ----
+
+engine::RectTransform* Ui(GameObject* go, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+  auto* rt = engine::RectTransform::Of(*go);
+  rt->Set(anchor, anchor, position, size, pivot);
+  return rt;
+}
+
+engine::Text* AddText(GameObject* go, int size, engine::TextAnchor align, Color color = Color::White()) {
+  auto* t = go->AddComponent<engine::Text>();
+  t->fontSize = size;
+  t->alignment = align;
+  t->color = color;
+  t->raycastTarget = false;
+  return t;
+}
+
+engine::Image* AddImage(GameObject* go, Color color, std::shared_ptr<engine::Sprite> sprite = nullptr) {
+  auto* img = go->AddComponent<engine::Image>();
+  img->color = color;
+  img->sprite = std::move(sprite);
+  img->raycastTarget = false;
+  return img;
+}
+
+// A bar that shows a value: background, then the fill from `direction`'s start to the value.
+engine::Slider* AddBar(GameObject* go, Color back, Color fill, engine::Slider::Direction direction) {
+  GameObject* background = GameObject::Create("Background", &go->transform());
+  AddImage(background, back);
+  engine::RectTransform::Of(*background)->Stretch();
+  GameObject* fillGo = GameObject::Create("Fill", &go->transform());
+  AddImage(fillGo, fill);
+  auto* fillRect = engine::RectTransform::Of(*fillGo);
+  fillRect->Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto* slider = go->AddComponent<engine::Slider>();
+  slider->fillRect = fillRect;
+  slider->direction = direction;
+  slider->SetInteractable(false);
+  slider->transition = engine::Selectable::Transition::None;
+  return slider;
+}
+
+// ---- The parts of the scene ----
+
+GameObject* BuildCamera() {
+  GameObject* go = GameObject::Create("Main Camera");
+  go->SetTag("MainCamera");
+  go->transform().SetLocalPosition({0, 0, -10});
+  auto* cam = go->AddComponent<engine::Camera>();
+  cam->orthographicSize = L::kCameraSize;
+  cam->backgroundColor = {0.07f, 0.06f, 0.1f, 1};
+  return go;
+}
+
+// Health bar, icons, score line, song label, time bar and the bot marker. Built before the song
+// controller, so that the health bar has started when a skipped song saves its statistics.
+void BuildHud(const PlaySceneArt& art, GameObject*& canvasOut) {
+  GameObject* canvasGo = GameObject::Create("HUD");
+  canvasGo->AddComponent<engine::Canvas>()->sortingOrder = 0;
+  canvasOut = canvasGo;
+  auto* bar = canvasGo->AddComponent<HealthBar>();
+
+  GameObject* hp = GameObject::Create("Health Bar", &canvasGo->transform());
+  Ui(hp, {0.5f, 0}, {0, 88}, {600, 22});
+  // Health fills from the player's (right) end: the player's colour grows as health rises.
+  auto* slider = AddBar(hp, Color{0.78f, 0.22f, 0.3f, 1}, Color{0.25f, 0.85f, 0.45f, 1},
+                        engine::Slider::Direction::RightToLeft);
+  slider->SetMinValue(0);
+  slider->SetMaxValue(100);
+  slider->SetValueWithoutNotify(50);
+  bar->hpBar = slider;
+
+  GameObject* playerIcon = GameObject::Create("Player Icon", &canvasGo->transform());
+  Ui(playerIcon, {0.5f, 0}, {360, 88}, {120, 120});
+  GameObject* opponentIcon = GameObject::Create("Opponent Icon", &canvasGo->transform());
+  Ui(opponentIcon, {0.5f, 0}, {-360, 88}, {120, 120});
+  bar->playerIcon = AddImage(playerIcon, Color::White(), art.iconPlayer);
+  bar->opponentIcon = AddImage(opponentIcon, Color::White(), art.iconOpponent);
+  bar->playerIcon->preserveAspect = true;
+  bar->opponentIcon->preserveAspect = true;
+  bar->bf = art.iconPlayer;
+  bar->bfDed = art.iconPlayerLosing;
+  bar->opponent = art.iconOpponent;
+  bar->opponentDed = art.iconOpponentLosing;
+
+  GameObject* score = GameObject::Create("Score", &canvasGo->transform());
+  Ui(score, {0.5f, 0}, {0, 44}, {1000, 32});
+  bar->scoreText = AddText(score, 22, engine::TextAnchor::MiddleCenter);
+  bar->scoreText->text = HealthBar::ScoreLine(PlayerStat{});
+
+  GameObject* label = GameObject::Create("Song Label", &canvasGo->transform());
+  Ui(label, {0, 0}, {16, 10}, {700, 26}, {0, 0});
+  bar->songText = AddText(label, 18, engine::TextAnchor::LowerLeft, Color{0.85f, 0.85f, 0.9f, 1});
+
+  GameObject* timeGo = GameObject::Create("Time Bar", &canvasGo->transform());
+  Ui(timeGo, {0.5f, 1}, {0, -24}, {420, 18});
+  auto* timeBar = canvasGo->AddComponent<SongTimeBar>();
+  timeBar->timeBar = AddBar(timeGo, Color{0, 0, 0, 0.55f}, Color{1, 1, 1, 0.85f}, engine::Slider::Direction::LeftToRight);
+  GameObject* timeText = GameObject::Create("Time Left", &timeGo->transform());
+  engine::RectTransform::Of(*timeText)->Stretch();
+  timeBar->timeText = AddText(timeText, 16, engine::TextAnchor::MiddleCenter, Color{0.1f, 0.1f, 0.15f, 1});
+}
+
+LoadSong* BuildController() {
+  GameObject* go = GameObject::Create("Song");
+  auto* song = go->AddComponent<LoadSong>();
+  song->notesOffset = L::kNotesOffset;
+  song->noteDelay = L::kNoteDelay;
+  return song;
+}
+
+// Both receptor rows, children of the camera so that they stay put on screen while the camera
+// glides; notes add the camera's position to theirs the same way.
+void BuildReceptors(GameObject& camera, LoadSong& song, const PlaySceneArt& art) {
+  for (int row = 1; row <= 2; ++row) {
+    GameObject* rowGo = GameObject::Create(row == 1 ? "Player One Notes" : "Player Two Notes", &camera.transform());
+    rowGo->transform().SetLocalPosition({row == 1 ? L::kRowX : -L::kRowX, L::kReceptorHeight, 10});
+    if (row == 1) song.player1Notes = &rowGo->transform();
+    for (int lane = 0; lane < 4; ++lane) {
+      GameObject* r = GameObject::Create(kLaneName[lane], &rowGo->transform());
+      r->transform().SetLocalPosition({(lane - 1.5f) * L::kLaneSpacing, 0, 0});
+      r->transform().SetLocalScale({L::kNoteScale, L::kNoteScale, 1});
+      auto* sr = r->AddComponent<engine::SpriteRenderer>();
+      sr->sprite = art.receptor[lane];
+      sr->sortingOrder = kReceptorOrder;
+      auto* anim = r->AddComponent<engine::Animator>();
+      anim->runtimeAnimatorController = art.receptorController[lane];
+      engine::Ref<engine::Transform> t = &r->transform();
+      if (row == 1) {
+        song.player1NotesAnimators[lane] = anim;
+        song.player1NoteSprites[lane] = sr;
+        GameObject* splash = GameObject::Create("Splash", &r->transform());
+        auto* ssr = splash->AddComponent<engine::SpriteRenderer>();
+        ssr->sortingOrder = kSplashOrder;
+        ssr->color = art.fromSheet ? Color{1, 1, 1, 0} : Color{art.laneColor[lane].r, art.laneColor[lane].g, art.laneColor[lane].b, 0};
+        if (!art.fromSheet) ssr->sprite = art.note[lane];
+        auto* sa = splash->AddComponent<engine::Animator>();
+        sa->runtimeAnimatorController = art.splashController[lane];
+        song.player1NotesSplashAnimators[lane] = sa;
+      } else {
+        song.player2NotesAnimators[lane] = anim;
+      }
+      engine::Ref<engine::Transform>* slot[2][4] = {
+          {&song.player1Left, &song.player1Down, &song.player1Up, &song.player1Right},
+          {&song.player2Left, &song.player2Down, &song.player2Up, &song.player2Right}};
+      *slot[row - 1][lane] = t;
+    }
+  }
+}
+
+// The four arrows and the hold piece generation copies. Hold pieces stand on their pivot at the
+// bottom and are kHoldPieceHeight tall before generation stretches them.
+void BuildNoteTemplates(LoadSong& song, const PlaySceneArt& art) {
+  engine::Prefab* arrows[4] = {&song.leftArrow, &song.downArrow, &song.upArrow, &song.rightArrow};
+  for (int lane = 0; lane < 4; ++lane) {
+    auto sprite = art.note[lane];
+    *arrows[lane] = engine::Prefab{std::string(kLaneName[lane]) + " Arrow", [sprite](GameObject& root) {
+                                     root.transform().SetLocalScale({L::kNoteScale, L::kNoteScale, 1});
+                                     auto* sr = root.AddComponent<engine::SpriteRenderer>();
+                                     sr->sprite = sprite;
+                                     sr->sortingOrder = kNoteOrder;
+                                     root.AddComponent<NoteObject>();
+                                   }};
+    song.holdNotes[lane] = art.hold[lane];
+    song.holdNoteEnd[lane] = art.holdEnd[lane];
+  }
+  const float scaleY = kHoldPieceHeight / art.hold[0]->size().y;
+  song.holdNote = engine::Prefab{"Hold Piece", [scaleY](GameObject& root) {
+                                   root.transform().SetLocalScale({L::kNoteScale, scaleY, 1});
+                                   root.AddComponent<engine::SpriteRenderer>()->sortingOrder = kHoldOrder;
+                                   root.AddComponent<NoteObject>();
+                                 }};
+}
+
+std::shared_ptr<engine::AudioClip> LoadSound(const std::string& path) {
+  try {
+    auto clip = engine::AudioClip::DecodeOgg(engine::Files::ReadAllBytes(path), path);
+    return clip && clip->isLoaded() ? clip : nullptr;
+  } catch (const std::exception& e) {
+    engine::Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<engine::AudioClip> Silence(double seconds) {
+  std::vector<float> zeros(std::size_t(seconds * 48000), 0.f);
+  return engine::AudioClip::Create("silence", zeros.data(), std::int64_t(zeros.size()), 1, 48000);
+}
+
+// The instrumental and vocal players, the miss sounds and the start sound.
+void BuildAudio(LoadSong& song) {
+  GameObject* audio = GameObject::Create("Audio");
+  song.inst = GameObject::Create("Inst", &audio->transform())->AddComponent<engine::AudioSource>();
+  song.voices = GameObject::Create("Voices", &audio->transform())->AddComponent<engine::AudioSource>();
+  song.oopsSource = GameObject::Create("Oops", &audio->transform())->AddComponent<engine::AudioSource>();
+  song.oopsSource->SetVolume(0.6f);
+
+  const std::string sounds = engine::Animation::ResolveAssetPath("sounds");
+  std::vector<std::string> misses;
+  if (engine::Files::IsDirectory(sounds))
+    for (const auto& path : engine::Files::ListFiles(sounds)) {
+      const std::string f = path.substr(path.find_last_of('/') + 1);
+      if (f.rfind("miss", 0) == 0 && f.size() > 4 && f.substr(f.size() - 4) == ".ogg") misses.push_back(path);
+    }
+  std::sort(misses.begin(), misses.end());
+  for (const auto& path : misses)
+    if (auto clip = LoadSound(path)) song.noteMissClip.push_back(clip);
+
+  const std::string start = engine::Files::Join(sounds, "start.ogg");
+  song.startSound = engine::Files::IsFile(start) ? LoadSound(start) : nullptr;
+  if (!song.startSound) song.startSound = Silence(0.5);
+}
+
+void BuildCountdown(LoadSong& song) {
+  GameObject* go = GameObject::Create("3-2-1-Go");
+  song.countdown = go->AddComponent<Countdown>();
+}
+
+// Screens over the HUD: the bot marker, the pause screen, the loading error and the fade.
+void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud) {
+  GameObject* bot = GameObject::Create("Bot Mode", &hud.transform());
+  Ui(bot, {0.5f, 1}, {0, -60}, {400, 40});
+  AddText(bot, 26, engine::TextAnchor::MiddleCenter, Color{1, 0.85f, 0.4f, 1})->text = "BOT PLAY";
+  bot->SetActive(false);
+  song.botMode = bot;
+
+  GameObject* overlay = GameObject::Create("Screens");
+  overlay->AddComponent<engine::Canvas>()->sortingOrder = 50;
+
+  GameObject* pause = GameObject::Create("Pause Screen", &overlay->transform());
+  engine::RectTransform::Of(*pause)->Stretch();
+  AddImage(pause, Color{0, 0, 0, 0.6f});
+  GameObject* pauseText = GameObject::Create("Paused", &pause->transform());
+  engine::RectTransform::Of(*pauseText)->Stretch();
+  AddText(pauseText, 56, engine::TextAnchor::MiddleCenter)->text = "PAUSED";
+  pause->SetActive(false);
+  song.pauseScreen = pause;
+
+  GameObject* error = GameObject::Create("Load Error", &overlay->transform());
+  engine::RectTransform::Of(*error)->Stretch();
+  AddImage(error, Color{0.05f, 0.03f, 0.08f, 0.92f});
+  GameObject* errorText = GameObject::Create("Message", &error->transform());
+  engine::RectTransform::Of(*errorText)->Stretch(140, 120, 140, 120);
+  song.errorText = AddText(errorText, 26, engine::TextAnchor::MiddleCenter);
+  error->SetActive(false);
+  song.errorPanel = error;
+
+  GameObject* fade = GameObject::Create("Black Fade", &overlay->transform());
+  engine::RectTransform::Of(*fade)->Stretch();
+  AddImage(fade, Color{0, 0, 0, 0});
+  auto* fadeAnim = fade->AddComponent<engine::Animator>();
+  fadeAnim->runtimeAnimatorController = art.fadeController;
+  song.blackFade = fadeAnim;
+}
+
+}  // namespace
+
+void BuildPlayScene(engine::Scene& /*scene*/) {
+  const PlaySceneArt& art = PlaySceneArt::Get();
+  GameObject* camera = BuildCamera();
+  GameObject* hud = nullptr;
+  BuildHud(art, hud);
+  LoadSong* song = BuildController();
+  BuildReceptors(*camera, *song, art);
+  BuildNoteTemplates(*song, art);
+  BuildAudio(*song);
+  BuildCountdown(*song);
+  BuildScreens(*song, art, *hud);
+}
+
+}  // namespace Gloamreel
