@@ -1,0 +1,29 @@
+#include "play/react_on_beat.h"
+
+#include "core/songdata.h"
+#include "engine/scene/game_object.h"
+
+namespace Gloamreel {
+
+void ReactOnBeat::Start() {
+  if (!animator) animator = GetComponent<engine::Animator>();
+  if (beatnumber == 0) beatnumber = 1;
+}
+
+void ReactOnBeat::OnEnable() {
+  beatHandler_ = Songdata::AddOnBeat([this] { BeatStuff(); });
+}
+
+void ReactOnBeat::OnDisable() {
+  Songdata::RemoveOnBeat(beatHandler_);
+  beatHandler_ = 0;
+}
+
+void ReactOnBeat::BeatStuff() {
+  // A beat can come before Start on the frame the object appears: 0 counts as every beat then too.
+  const int every = beatnumber == 0 ? 1 : beatnumber;
+  if (Songdata::beatNumber % every != 0) return;
+  if (engine::Animator* a = animator.Get()) a->Play(animationName);
+}
+
+}  // namespace Gloamreel
