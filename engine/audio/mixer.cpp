@@ -78,10 +78,11 @@ void Mixer::Render(float* out, int frames, std::int64_t blockStartNs, double nsP
   if (tap_) tap_(out, frames, blockStartNs);
 }
 
-Mixer::Position Mixer::PositionOf(const detail::LiveVoice& v) const {
+Mixer::Position Mixer::PositionOf(const detail::LiveVoice& v, std::int64_t* atNs) const {
+  const std::int64_t now = clock_ ? clock_->NowNanoseconds() : Clock::Engine().NowNanoseconds();
+  if (atNs) *atNs = now;
   if (v.renderedBlock == 0 || v.renderedBlock != block_) return {double(v.position), v.ended};
   // Rendered in the latest block: interpolate along it, never past its end.
-  const std::int64_t now = clock_ ? clock_->NowNanoseconds() : Clock::Engine().NowNanoseconds();
   double elapsed = double(now - blockStartNs_) / nsPerFrame_;
   elapsed = std::clamp(elapsed, 0.0, double(v.blockAdvance));
   double pos = double(v.blockStart) + elapsed;

@@ -75,7 +75,8 @@ class Mixer {
     double frames;
     bool ended;
   };
-  Position PositionOf(const detail::LiveVoice& v) const;  // call with the lock held
+  // Call with the lock held. `atNs` receives the device-clock time the answer is for.
+  Position PositionOf(const detail::LiveVoice& v, std::int64_t* atNs) const;
 
   mutable std::mutex mutex_;
   std::vector<detail::LiveVoice*> voices_;

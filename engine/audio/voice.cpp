@@ -52,7 +52,7 @@ void Voice::ApplyLocked(std::vector<PcmPtr>& release) {
 bool Voice::EndedOnDevice() const {
   if (state_ != State::Playing || seek_ || !pcm_) return false;
   std::lock_guard lock(mixer_.mutex_);
-  return mixer_.PositionOf(*live_).ended;
+  return mixer_.PositionOf(*live_, nullptr).ended;
 }
 
 void Voice::SettleEnd() {
@@ -61,11 +61,12 @@ void Voice::SettleEnd() {
 
 bool Voice::isPlaying() const { return state_ == State::Playing && pcm_ && !EndedOnDevice(); }
 
-double Voice::positionFrames() const {
+double Voice::positionFrames(std::int64_t* atNs) const {
+  std::lock_guard lock(mixer_.mutex_);
+  const auto p = mixer_.PositionOf(*live_, atNs);
   if (seek_) return double(std::clamp<std::int64_t>(*seek_, 0, lengthFrames()));
   if (pcmChanged_) return 0;
-  std::lock_guard lock(mixer_.mutex_);
-  return mixer_.PositionOf(*live_).frames;
+  return p.frames;
 }
 
 void Voice::SetPcm(PcmPtr pcm) {

@@ -34,8 +34,9 @@ class Voice {
   bool isPlaying() const;
   bool isPaused() const { return state_ == State::Paused; }
 
-  // Position in frames, fractional between device blocks.
-  double positionFrames() const;
+  // Position in frames, fractional between device blocks. `atNs`, when given, receives the
+  // device-clock time the answer is for.
+  double positionFrames(std::int64_t* atNs = nullptr) const;
   // Seeks (clamped to the sound); keeps playing if it was.
   void SetPositionFrames(std::int64_t frame);
 
