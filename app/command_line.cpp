@@ -180,7 +180,13 @@ static int RunGame(const Options& o) {
   return rc;
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& argsIn) {
+  // "--data-dir DIR" may come before a command word too.
+  std::vector<std::string> args = argsIn;
+  if (args.size() >= 3 && args[0] == "--data-dir" && args[2][0] != '-') {
+    engine::Files::SetPersistentDataPath(args[1]);
+    args.erase(args.begin(), args.begin() + 2);
+  }
   if (!args.empty() && args[0][0] != '-') {
     std::vector<std::string> rest(args.begin() + 1, args.end());
     // Tools read and write the data folder too: accept --data-dir before the words.

@@ -1,0 +1,59 @@
+// The gloamreel executable's command line, run as a player would run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+struct Result {
+  int code;
+  std::string output;
+};
+
+Result RunGame(const std::string& args, const std::string& env = "") {
+  const std::string exe = std::string(GLOAMREEL_BUILD_DIR) + "/gloamreel";
+  auto dir = std::filesystem::temp_directory_path() / "gloamreel-cli-test";
+  std::filesystem::create_directories(dir);
+  std::string cmd = env + " '" + exe + "' --data-dir '" + dir.string() + "' " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  Result r{-1, {}};
+  if (!p) return r;
+  std::array<char, 512> buf;
+  while (std::fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+bool Built() { return std::filesystem::exists(std::string(GLOAMREEL_BUILD_DIR) + "/gloamreel"); }
+}  // namespace
+
+TEST(CommandLine, WithoutADisplayItSaysSoUnlessHeadless) {
+  if (!Built()) GTEST_SKIP() << "gloamreel executable not built";
+  Result r = RunGame("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("needs a display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(CommandLine, BadArgumentsAreExplained) {
+  if (!Built()) GTEST_SKIP() << "gloamreel executable not built";
+  struct Case { const char* args; int code; const char* says; };
+  const Case cases[] = {
+      {"--headless --bogus", 2, "unknown option \"--bogus\""},
+      {"--headless --frames", 2, "--frames needs a value"},
+      {"--headless --frames ten", 2, "needs a whole number"},
+      {"--headless --scene NoSuchScene --frames 1", 1, "there is no scene \"NoSuchScene\""},
+      {"--headless --inputs /nonexistent/timeline.txt --frames 1", 1, "/nonexistent/timeline.txt"},
+      {"frobnicate", 2, "unknown command \"frobnicate\""},
+  };
+  for (auto& c : cases) {
+    Result r = RunGame(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
