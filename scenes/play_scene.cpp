@@ -23,6 +23,7 @@
 #include "play/note_object.h"
 #include "play/song_time_bar.h"
 #include "scenes/play_scene_art.h"
+#include "scenes/play_scene_extras.h"
 
 namespace Gloamreel {
 namespace {
@@ -266,14 +267,7 @@ void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud) {
   GameObject* overlay = GameObject::Create("Screens");
   overlay->AddComponent<engine::Canvas>()->sortingOrder = 50;
 
-  GameObject* pause = GameObject::Create("Pause Screen", &overlay->transform());
-  engine::RectTransform::Of(*pause)->Stretch();
-  AddImage(pause, Color{0, 0, 0, 0.6f});
-  GameObject* pauseText = GameObject::Create("Paused", &pause->transform());
-  engine::RectTransform::Of(*pauseText)->Stretch();
-  AddText(pauseText, 56, engine::TextAnchor::MiddleCenter)->text = "PAUSED";
-  pause->SetActive(false);
-  song.pauseScreen = pause;
+  song.pauseScreen = BuildPauseMenu(overlay->transform(), song);
 
   GameObject* error = GameObject::Create("Load Error", &overlay->transform());
   engine::RectTransform::Of(*error)->Stretch();
@@ -305,6 +299,7 @@ void BuildPlayScene(engine::Scene& /*scene*/) {
   BuildAudio(*song);
   BuildCountdown(*song);
   BuildScreens(*song, art, *hud);
+  BuildPlaySceneExtras(*camera, *song, *hud);
 }
 
 }  // namespace Gloamreel

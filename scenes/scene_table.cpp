@@ -1,6 +1,7 @@
 #include "scenes/scene_table.h"
 
 #include "engine/scene/scene.h"
+#include "scenes/game_over_scene.h"
 #include "scenes/play_scene.h"
 #include "scenes/test_stage.h"
 
@@ -11,6 +12,7 @@ void RegisterScenes() {
   // (1), the game-over scene (2), the chart editor (14), the stage scenes by name, and the
   // other editors.
   engine::SceneManager::Register(kPlayScene, kPlaySceneName, BuildPlayScene);
+  engine::SceneManager::Register(kGameOverScene, kGameOverSceneName, BuildGameOverScene);
   TestStage::Register();
 }
 
