@@ -123,7 +123,10 @@ void SdlInput::Poll(InputState& state, double) {
         break;
       case SDL_KEYUP: state.Key(FromSdlKey(ev.key.keysym.sym), false); break;
       case SDL_TEXTINPUT: state.text += ev.text.text; break;
-      case SDL_MOUSEMOTION: state.mousePosition = toBottomUp(float(ev.motion.x), float(ev.motion.y)); break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger already moves its own touch
+        state.mousePosition = toBottomUp(float(ev.motion.x), float(ev.motion.y));
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (ev.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
