@@ -69,6 +69,10 @@ TEST(MusicAudio, ClipsLastAsLongAsTheirSong) {
     EXPECT_NEAR(static_cast<double>(inst.frames) / inst.rate, s.seconds, 0.001);
     EXPECT_NEAR(static_cast<double>(voices.frames) / voices.rate, s.seconds, 0.001);
     EXPECT_NEAR(m.seconds, s.seconds, 0.001);
+    // The recipe asks for a length; the song is whole phrases of four sections long, so it
+    // comes within half a phrase (eight beats) of it.
+    json recipe = ReadJson(RecipeDir() / "songs" / (s.folder + ".json"));
+    EXPECT_NEAR(s.seconds, recipe.at("seconds").get<double>(), 8 * 60.0 / s.bpm + 0.5);
     // The song's sections end before the clip does, so no note is cut off.
     EXPECT_LT(m.sectionStart.back() + 16 * 15000.0 / m.sectionBpm.back(), s.seconds * 1000.0 + 1.0);
   }

@@ -86,7 +86,7 @@ void PlayBassLine(MixBuffer& mix, const Score& s, int i) {
   if (sec.intensity == 0) {
     if (!s.loop) {
       NoteSpec n{s.TimeAt(i, 0) / 1000.0, sec.stepMs * 10 / 1000.0, static_cast<double>(BassNote(s, sec.chord, 'R')), 0.8, 0, 0.05};
-      PlayBass(mix, st.bassSound, n, st.drive, s.seed);
+      PlayBass(mix, st.bassSound, n, st.drive);
     }
     return;
   }
@@ -100,7 +100,7 @@ void PlayBassLine(MixBuffer& mix, const Score& s, int i) {
     double start = s.TimeAt(i, step) / 1000.0;
     double dur = (s.TimeAt(i, step + len) - s.TimeAt(i, step)) / 1000.0 * 0.85;
     NoteSpec n{start, dur, static_cast<double>(BassNote(s, sec.chord, c)), step % 4 == 0 ? 0.6 : 0.5, 0, 0.03};
-    PlayBass(mix, st.bassSound, n, st.drive, s.seed + i);
+    PlayBass(mix, st.bassSound, n, st.drive);
   }
 }
 

@@ -14,6 +14,23 @@ constexpr double kTwoPi = 2.0 * kPi;
 
 inline double MidiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
+// sin(2 pi x) from a table with linear interpolation: much cheaper than the library's sine
+// in the inner loops, and accurate to about -140 dB.
+inline double Sin01(double x) {
+  constexpr int kSize = 4096;
+  static const std::vector<double> table = [] {
+    std::vector<double> t(kSize + 1);
+    for (int i = 0; i <= kSize; ++i) t[i] = std::sin(kTwoPi * i / kSize);
+    return t;
+  }();
+  x -= std::floor(x);
+  double pos = x * kSize;
+  int i = static_cast<int>(pos);
+  if (i >= kSize) i = kSize - 1;
+  double f = pos - i;
+  return table[i] + (table[i + 1] - table[i]) * f;
+}
+
 // Softens the corner of a naive waveform jump (polyBLEP), so saws and pulses do not alias badly.
 inline double PolyBlep(double t, double dt) {
   if (t < dt) {
@@ -45,7 +62,7 @@ struct Osc {
     return v;
   }
   double Sine(double dt) {
-    double v = std::sin(kTwoPi * phase);
+    double v = Sin01(phase);
     Advance(dt);
     return v;
   }
@@ -195,11 +212,16 @@ inline void NormalizePeak(std::vector<float>& data, double peak) {
   for (float& v : data) v *= g;
 }
 
-// Gentle saturation.
-inline double SoftClip(double x) { return std::tanh(x); }
+// Gentle saturation: a rational curve close to tanh, flat at +-1 beyond |x| = 3.
+inline double SoftClip(double x) {
+  if (x > 3.0) return 1.0;
+  if (x < -3.0) return -1.0;
+  double x2 = x * x;
+  return x * (27.0 + x2) / (27.0 + 9.0 * x2);
+}
 
 // The master bus: scales the mix so that all but its loudest 0.05 % of samples stay below
-// the knee, rounds off those few peaks with tanh and sets the final peak level. Judging by a
+// the knee, rounds off those few peaks and sets the final peak level. Judging by a
 // high percentile rather than the single loudest sample keeps one stray coincidence of kick
 // and bass from making the whole song quiet.
 inline void MasterBus(std::vector<float>& data, double peak) {
@@ -214,7 +236,7 @@ inline void MasterBus(std::vector<float>& data, double peak) {
   while (bin > 0 && above + hist[bin] <= allowed) above += hist[bin--];
   double knee = std::max(1e-6, m * (bin + 1.0) / (kBins - 1));
   double k = 1.1 / knee;
-  for (float& v : data) v = static_cast<float>(std::tanh(v * k));
+  for (float& v : data) v = static_cast<float>(SoftClip(v * k));
   NormalizePeak(data, peak);
 }
 

@@ -17,12 +17,17 @@ Sample Skin(int rate, double hi, double lo, double pitchTime, double decay, doub
   Osc o;
   Biquad clickFilter;
   clickFilter.BandPass(3000, 0.8, rate);
+  const double pitchStep = std::exp(-1.0 / (pitchTime * rate)), ampStep = std::exp(-1.0 / (decay * rate));
+  const double clickStep = std::exp(-1.0 / (0.004 * rate));
+  double sweep = 1.0, amp = 1.0, clickEnv = 1.0;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    double t = static_cast<double>(i) / rate;
-    double f = lo + (hi - lo) * std::exp(-t / pitchTime);
-    double v = o.Sine(f / rate) * std::exp(-t / decay);
-    v += click * clickFilter.Process(noise.Next()) * std::exp(-t / 0.004);
+    double f = lo + (hi - lo) * sweep;
+    double v = o.Sine(f / rate) * amp;
+    v += click * clickFilter.Process(noise.Next()) * clickEnv;
     s[i] = static_cast<float>(v);
+    sweep *= pitchStep;
+    amp *= ampStep;
+    clickEnv *= clickStep;
   }
   return s;
 }
@@ -148,7 +153,7 @@ void PlaySample(MixBuffer& mix, const Sample& s, std::size_t frame, double gain,
   for (std::size_t i = 0; i < n; ++i) mix.Add(frame + i, s[i] * gain, pan, sendLevel);
 }
 
-void PlayBass(MixBuffer& mix, BassSound sound, const NoteSpec& n, double drive, std::uint64_t seed) {
+void PlayBass(MixBuffer& mix, BassSound sound, const NoteSpec& n, double drive) {
   const int rate = mix.rate;
   const double hz = MidiToHz(n.midi);
   const double release = sound == BassSound::Pluck ? 0.03 : 0.05;
@@ -170,7 +175,7 @@ void PlayBass(MixBuffer& mix, BassSound sound, const NoteSpec& n, double drive, 
     double v;
     switch (sound) {
       case BassSound::Sine:
-        v = a.Sine(hz / rate) + 0.25 * std::sin(2 * kTwoPi * a.phase);
+        v = a.Sine(hz / rate) + 0.25 * Sin01(2 * a.phase);
         v = lp.Process(v) * 0.5 + v * 0.5;
         break;
       case BassSound::Square:
@@ -178,7 +183,7 @@ void PlayBass(MixBuffer& mix, BassSound sound, const NoteSpec& n, double drive, 
         break;
       case BassSound::Growl:
         v = a.Saw(hz / rate) + b.Saw(hz * 1.006 / rate);
-        v = std::tanh(v * (1.5 + 3 * drive)) * 0.8;
+        v = SoftClip(v * (1.5 + 3 * drive)) * 0.8;
         v = lp.Process(v);
         break;
       default:
@@ -187,7 +192,6 @@ void PlayBass(MixBuffer& mix, BassSound sound, const NoteSpec& n, double drive, 
     }
     mix.Add(start + i, v * env * n.velocity, n.pan, n.send);
   }
-  (void)seed;
 }
 
 void PlayChordVoice(MixBuffer& mix, ChordSound sound, const NoteSpec& n, double drive, std::uint64_t seed) {
@@ -243,16 +247,23 @@ void PlayChordVoice(MixBuffer& mix, ChordSound sound, const NoteSpec& n, double 
       double release = bell ? 0.4 : 0.15;
       std::size_t len = static_cast<std::size_t>((n.duration + release) * rate);
       Osc car, mod, tine;
+      const double ampStep = std::exp(-1.0 / (decay * rate));
+      const double indexStep = std::exp(-1.0 / ((bell ? 0.25 : 0.4) * rate));
+      const double tineStep = std::exp(-1.0 / (0.05 * rate));
+      double amp = 1.0, indexEnv = 1.0, tineEnv = 1.0;
       for (std::size_t i = 0; i < len; ++i) {
         double t = static_cast<double>(i) / rate;
-        double index = (bell ? 2.2 : 1.8) * std::exp(-t / (bell ? 0.25 : 0.4)) + 0.2;
+        double index = (bell ? 2.2 : 1.8) * indexEnv + 0.2;
         double m = mod.Sine(hz * ratio / rate) * index;
-        double v = std::sin(kTwoPi * car.phase + m);
+        double v = Sin01(car.phase + m / kTwoPi);
         car.Advance(hz / rate);
-        if (!bell) v += 0.15 * tine.Sine(hz * 7 / rate) * std::exp(-t / 0.05);
-        double env = std::exp(-t / decay) * (t < 0.003 ? t / 0.003 : 1.0);
+        if (!bell) v += 0.15 * tine.Sine(hz * 7 / rate) * tineEnv;
+        double env = amp * (t < 0.003 ? t / 0.003 : 1.0);
         if (t > n.duration) env *= std::max(0.0, 1 - (t - n.duration) / release);
         mix.Add(start + i, v * 0.45 * env * n.velocity, n.pan, n.send);
+        amp *= ampStep;
+        indexEnv *= indexStep;
+        tineEnv *= tineStep;
       }
       break;
     }
@@ -267,7 +278,7 @@ void PlayChordVoice(MixBuffer& mix, ChordSound sound, const NoteSpec& n, double 
         double t = static_cast<double>(i) / rate;
         double env = Adsr(t, n.duration, 0.005, 0.3, 0.6, release);
         double v = a.Saw(hz / rate) + b.Saw(hz * 1.008 / rate);
-        v = std::tanh(v * (2 + 4 * drive)) * 0.35;
+        v = SoftClip(v * (2 + 4 * drive)) * 0.35;
         mix.Add(start + i, lp.Process(v) * env * n.velocity, n.pan, n.send);
       }
       break;
@@ -290,14 +301,13 @@ void PlayChordVoice(MixBuffer& mix, ChordSound sound, const NoteSpec& n, double 
       for (std::size_t i = 0; i < len; ++i) {
         double t = static_cast<double>(i) / rate;
         double env = Adsr(t, n.duration, 0.01, 0.05, 0.9, release);
-        double wob = 1 + 0.002 * std::sin(kTwoPi * 6 * t);
+        double wob = 1 + 0.002 * Sin01(6 * t);
         double v = a.Sine(hz * wob / rate) + 0.5 * b.Sine(2 * hz * wob / rate) + 0.3 * c.Sine(3 * hz / rate);
         mix.Add(start + i, v * 0.25 * env * n.velocity, n.pan, n.send);
       }
       break;
     }
   }
-  (void)drive;
 }
 
 }  // namespace musicgen

@@ -51,7 +51,7 @@ struct NoteSpec {
   double send = 0.2;
 };
 
-void PlayBass(MixBuffer& mix, BassSound sound, const NoteSpec& n, double drive, std::uint64_t seed);
+void PlayBass(MixBuffer& mix, BassSound sound, const NoteSpec& n, double drive);
 void PlayChordVoice(MixBuffer& mix, ChordSound sound, const NoteSpec& n, double drive, std::uint64_t seed);
 
 }  // namespace musicgen

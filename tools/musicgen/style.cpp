@@ -73,8 +73,12 @@ const std::vector<Style>& Styles() {
 }  // namespace
 
 const Style& FindStyle(const std::string& name) {
-  for (const Style& s : Styles())
-    if (s.name == name) return s;
+  for (const Style& s : Styles()) {
+    if (s.name != name) continue;
+    for (const char* row : {s.kick, s.snare, s.hat, s.openHat, s.perc, s.bass, s.chords})
+      if (std::string(row).size() != 16) throw std::logic_error("style " + name + " has a pattern not 16 steps long");
+    return s;
+  }
   throw std::runtime_error("unknown style " + name);
 }
 

@@ -62,15 +62,19 @@ class VoiceSynth {
     const Formants& va = kVowels[n.vowel % 5];
     const Formants& vb = kVowels[n.vowelEnd % 5];
     double coeffHz[3] = {0, 0, 0};
+    double dt = hz / rate_;
     for (std::size_t i = 0; i < len && s0 + i < out.size(); ++i) {
       const double t = static_cast<double>(i) / rate_;
-      // Pitch: the glide into the note, then vibrato that grows in once the note is held.
-      double g = std::exp(-t / glideTime * 3.0);
-      double f = hz * std::pow(fromHz / hz, g);
-      if (!p_.glide) f = hz;
-      double vibAmount = std::clamp((t - 0.12) / 0.2, 0.0, 1.0) * p_.vibratoCents;
-      f *= std::pow(2.0, vibAmount * std::sin(kTwoPi * (vibPhase0 + p_.vibratoHz * t)) / 1200.0);
-      f *= 1.0 + 0.03 * drift_.Process(noise_.Next());  // a singer never holds a pitch quite still
+      // Pitch, at control rate: the glide into the note, then vibrato that grows in once the
+      // note is held, and a slow wander.
+      if (i % 8 == 0) {
+        double g = std::exp(-t / glideTime * 3.0);
+        double f = p_.glide ? hz * std::pow(fromHz / hz, g) : hz;
+        double vibAmount = std::clamp((t - 0.12) / 0.2, 0.0, 1.0) * p_.vibratoCents;
+        f *= std::pow(2.0, vibAmount * Sin01(vibPhase0 + p_.vibratoHz * t) / 1200.0);
+        f *= 1.0 + 0.03 * drift_.Process(noise_.Next());  // a singer never holds a pitch quite still
+        dt = f / rate_;
+      }
 
       // The vowel opens from a near-closed mouth, then may turn into a second vowel.
       if (i % 16 == 0) {
@@ -88,16 +92,15 @@ class VoiceSynth {
         for (int k = 0; k < 3; ++k) formant_[k].BandPass(coeffHz[k], coeffHz[k] / (widths[k] * p_.formantScale), rate_);
       }
 
-      double dt = f / rate_;
       double src = p_.pulse ? osc_.Pulse(dt, p_.duty) : osc_.Saw(dt);
       if (p_.sub > 0) src += p_.sub * sub_.Sine(dt * 0.5);
       src += p_.breath * noise_.Next();
       double v = formant_[0].Process(src) + 0.55 * formant_[1].Process(src) + 0.28 * formant_[2].Process(src);
 
       double env = Adsr(t, hold, 0.014, 0.08, 0.85, release);
-      if (p_.growl > 0) env *= 1.0 - p_.growl * 0.5 * (1 + std::sin(kTwoPi * 31 * t));  // a rough, fluttering edge
+      if (p_.growl > 0) env *= 1.0 - p_.growl * 0.5 * (1 + Sin01(31 * t));  // a rough, fluttering edge
       // The consonant: a short breath of noise at the very start of the note.
-      if (plosive && t < 0.03) v += 0.5 * consonant_.Process(noise_.Next()) * std::exp(-t / 0.008);
+      if (plosive && t < 0.03) v += 0.5 * consonant_.Process(noise_.Next()) * (1.0 - t / 0.03) * (1.0 - t / 0.03);
       out[s0 + i] += static_cast<float>(v * env * velocity * p_.gain);
     }
     lastHz_ = hz;
