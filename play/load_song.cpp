@@ -10,6 +10,7 @@
 #include "engine/platform/advert.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
+#include "engine/time/time.h"
 #include "play/camera_controller.h"
 #include "play/countdown.h"
 #include "play/gf_bop.h"
@@ -127,7 +128,12 @@ engine::Routine LoadSong::LoadShit() {
   }
   engine::SceneManager::LoadScene(stageName, engine::LoadSceneMode::Additive);
   if (!GlobalDataSfutt::overrideStage) engine::Log::Info("this selscted stage:  " + std::to_string(stage));
+  // The stage is built at the end of this frame and its StageSettings starts on the next. A
+  // routine started while the scene starts resumes later in the same frame, so wait for the
+  // settings themselves (a stage without any is reported after a few frames).
+  const std::int64_t asked = engine::Time::frameCount();
   co_await engine::NextFrame{};
+  co_await engine::WaitUntil{[asked] { return StageSettings::instance || engine::Time::frameCount() > asked + 3; }};
   PlaySong();
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/global_data_sfutt.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/platform/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -28,13 +30,39 @@ std::shared_ptr<engine::Sprite> Block(int w, int h, std::uint32_t rgba, const ch
   return engine::Sprite::Create(t, engine::Rect{0, 0, float(w), float(h)}, {0.5f, 0.f}, 100.f, name);
 }
 
-engine::GameObject* Figure(const char* name, engine::Vector3 at, std::uint32_t rgba, int w, int h) {
+// A controller of empty states with the names the play scene plays, so that what a character
+// was asked to do can be read back from its animator.
+std::shared_ptr<engine::RuntimeAnimatorController> States(const std::string& name, const std::vector<std::string>& states,
+                                                          const std::string& boolParameter) {
+  std::string json = "{\"name\":\"" + name + "\",\"parameters\":[{\"name\":\"" + boolParameter +
+                     "\",\"type\":\"bool\"}],\"clips\":{},\"states\":[";
+  for (std::size_t i = 0; i < states.size(); ++i) json += (i ? ",{\"name\":\"" : "{\"name\":\"") + states[i] + "\"}";
+  json += "]}";
+  try {
+    return engine::AnimatorController::FromJson(json, name);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Test stage controller: ") + e.what());
+    return nullptr;
+  }
+}
+
+std::vector<std::string> SingStates(const std::string& prefix, bool misses) {
+  std::vector<std::string> out;
+  for (const char* lane : {"Left", "Down", "Up", "Right"}) {
+    out.push_back(prefix + "Sing " + lane);
+    if (misses) out.push_back(prefix + "Sing " + lane + " Miss");
+  }
+  return out;
+}
+
+engine::GameObject* Figure(const char* name, engine::Vector3 at, std::uint32_t rgba, int w, int h,
+                           std::shared_ptr<engine::RuntimeAnimatorController> controller) {
   auto* go = engine::GameObject::Create(name);
   go->transform().SetLocalPosition(at);
   auto* sr = go->AddComponent<engine::SpriteRenderer>();
   sr->sprite = Block(w, h, rgba, name);
   sr->sortingOrder = -10;
-  go->AddComponent<engine::Animator>();
+  go->AddComponent<engine::Animator>()->runtimeAnimatorController = std::move(controller);
   return go;
 }
 
@@ -46,9 +74,12 @@ void Build(engine::Scene&) {
   fsr->sprite = Block(2400, 160, 0x2A2633FF, "floor");
   fsr->sortingOrder = -20;
 
-  auto* bf = Figure("bf", {3.2f, -4.0f, 0}, 0x31A8E0FF, 140, 260);
-  auto* gf = Figure("gf", {0, -3.6f, 0}, 0xE0507AFF, 150, 300);
-  auto* dad = Figure("dad", {-3.4f, -4.0f, 0}, 0xB04AD8FF, 160, 330);
+  std::vector<std::string> bfStates{"Bf-Idle-static"}, dadStates{"Idle-Static"};
+  for (auto& st : SingStates("BF ", true)) bfStates.push_back(st);
+  for (auto& st : SingStates("Enemy ", false)) dadStates.push_back(st);
+  auto* bf = Figure("bf", {3.2f, -4.0f, 0}, 0x31A8E0FF, 140, 260, States("test bf", bfStates, "ShouldMove"));
+  auto* gf = Figure("gf", {0, -3.6f, 0}, 0xE0507AFF, 150, 300, States("test gf", {"Gf-Idle", "Gf-Cry"}, "IsLeft"));
+  auto* dad = Figure("dad", {-3.4f, -4.0f, 0}, 0xB04AD8FF, 160, 330, States("test dad", dadStates, "ShouldMove"));
   auto* bfAnim = bf->AddComponent<BfAnimations>();
   bfAnim->bfAnimator = bf->GetComponent<engine::Animator>();
   auto* gfBop = gf->AddComponent<GfBop>();

@@ -29,7 +29,7 @@ class TestStage {
                       std::shared_ptr<engine::AudioClip> voices = nullptr);
   // Registers the stage scene (done by RegisterScenes too).
   static void Register();
-  // Makes stage index `stage` load this scene (until GlobalDataSfutt::ResetAll).
+  // Makes stage index `stage` load this scene (GlobalDataSfutt::stages keeps it until changed).
   static void UseForStage(int stage);
 
   // A silent clip of this many seconds.

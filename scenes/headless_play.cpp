@@ -1,0 +1,181 @@
+#include "scenes/headless_play.h"
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+#include "chart/vantry_song.h"
+#include "core/global_data_sfutt.h"
+#include "engine/audio/audio.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/io/settings.h"
+#include "engine/time/clock.h"
+#include "play/health_bar.h"
+#include "play/load_song.h"
+#include "play/note_object.h"
+#include "play/number_format.h"
+#include "play/player.h"
+#include "play/title_catalogue.h"
+#include "scenes/test_stage.h"
+
+namespace Gloamreel {
+
+void ApplyStoredSettings() {
+  using engine::KeyCode;
+  using engine::Settings;
+  auto key = [](const char* name, KeyCode fallback) { return KeyCode(Settings::GetInt(name, int(fallback))); };
+  Player::leftArrowKey = key("left", KeyCode::LeftArrow);
+  Player::downArrowKey = key("down", KeyCode::DownArrow);
+  Player::upArrowKey = key("up", KeyCode::UpArrow);
+  Player::rightArrowKey = key("right", KeyCode::RightArrow);
+  Player::secLeftArrowKey = key("secLeft", KeyCode::A);
+  Player::secDownArrowKey = key("secDown", KeyCode::S);
+  Player::secUpArrowKey = key("secUp", KeyCode::W);
+  Player::secRightArrowKey = key("secRight", KeyCode::D);
+  engine::Audio::SetMasterVolume(Settings::GetFloat("volume", 1.f));
+  GlobalDataSfutt::ghostTapping = Settings::GetInt("ghostTapping", 0) != 0;
+  GlobalDataSfutt::overrideStage = Settings::GetInt("overrideStage", 0) != 0;
+}
+
+std::vector<SongKeyEvent> ParseSongInputs(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  std::vector<SongKeyEvent> out;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream ls(line);
+    long long ms = -1;
+    std::string verb, keyText, rest;
+    if (!(ls >> ms >> verb >> keyText) || (ls >> rest) || (verb != "down" && verb != "up") || ms < 0)
+      throw std::runtime_error("input line " + std::to_string(lineNo) + ": expected \"<ms> down|up <keycode>\", got \"" +
+                               line + "\"");
+    const engine::KeyCode k = engine::KeyCodeFromName(keyText.c_str());
+    if (k == engine::KeyCode::None)
+      throw std::runtime_error("input line " + std::to_string(lineNo) + ": unknown key \"" + keyText + "\"");
+    out.push_back({ms, verb == "down", k});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const SongKeyEvent& a, const SongKeyEvent& b) { return a.ms < b.ms; });
+  return out;
+}
+
+struct SongInputPlayer::State {
+  std::vector<SongKeyEvent> events;
+  std::size_t next = 0;
+};
+
+SongInputPlayer::SongInputPlayer(std::vector<SongKeyEvent> events) : state_(std::make_shared<State>()) {
+  state_->events = std::move(events);
+  std::weak_ptr<State> weak = state_;
+  // After the input backend has filled this frame's keys, before anything reads them.
+  systemId_ = engine::Engine::AddSystem(engine::FrameStage::Input, "song inputs", [weak] {
+    auto s = weak.lock();
+    LoadSong* song = LoadSong::instance.Get();
+    if (!s || !song || !song->songStarted) return;
+    const long long now = song->stopwatch.ElapsedMilliseconds();
+    while (s->next < s->events.size() && s->events[s->next].ms <= now) {
+      const SongKeyEvent& e = s->events[s->next++];
+      engine::Input::state().Key(e.key, e.down);
+    }
+  });
+}
+
+SongInputPlayer::~SongInputPlayer() {
+  if (systemId_) engine::Engine::RemoveSystem(systemId_);
+}
+
+std::size_t SongInputPlayer::pending() const { return state_->events.size() - state_->next; }
+
+std::string JudgementLine(const NoteObject& note, const char* result, long long atMs) {
+  return "{\"at\":" + std::to_string(atMs) + ",\"time\":" + FormatShortest(note.strumTime) +
+         ",\"lane\":" + std::to_string(note.type) + ",\"row\":" + (note.mustHit ? "1" : "2") +
+         ",\"hold\":" + (note.susNote ? "true" : "false") + ",\"placeholder\":" + (note.dummyNote ? "true" : "false") +
+         ",\"result\":\"" + result + "\"}";
+}
+
+std::string FinalLine(const PlayerStat& stats, int hp, bool gameOver) {
+  return "{\"stats\":" + PlayerStatToJson(stats) + ",\"hp\":" + std::to_string(hp) +
+         (gameOver ? ",\"gameOver\":true}" : "}");
+}
+
+SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds) {
+  // What the play scene shows is read at the end of every frame, before a scene change (the
+  // game-over scene, the next story song) takes the play scene away.
+  struct Seen {
+    bool gameOver = false, finished = false, started = false, paused = false, scene = false;
+    std::string error;
+    PlayerStat stats;
+    int hp = 0;
+  };
+  auto seen = std::make_shared<Seen>();
+  const int system = engine::Engine::AddSystem(engine::FrameStage::EndOfFrame, "headless song", [seen] {
+    if (HealthBar* hb = HealthBar::instance.Get()) {
+      seen->stats = hb->playerOneStats;
+      seen->hp = hb->hp;
+      seen->gameOver = seen->gameOver || hb->gameOver();
+    }
+    if (LoadSong* song = LoadSong::instance.Get()) {
+      seen->scene = true;
+      seen->finished = seen->finished || song->songFinished();
+      seen->started = song->songStarted;
+      seen->paused = song->paused;
+      if (seen->error.empty()) seen->error = song->loadError();
+    }
+  });
+
+  SongOutcome out;
+  const double end = engine::Clock::Engine().NowSeconds() + maxSeconds;
+  while (engine::Clock::Engine().NowSeconds() < end) {
+    step();
+    if (seen->gameOver) out.state = SongOutcome::State::GameOver;
+    else if (seen->finished) out.state = SongOutcome::State::Ended;
+    else if (!seen->error.empty()) out.state = SongOutcome::State::Failed;
+    else continue;
+    break;
+  }
+  engine::Engine::RemoveSystem(system);
+  out.stats = seen->stats;
+  out.hp = seen->hp;
+  if (out.state == SongOutcome::State::Failed) out.error = seen->error;
+  if (out.state == SongOutcome::State::TimedOut)
+    out.error = !seen->scene     ? "the play scene never started"
+                : !seen->started ? "the song never started"
+                : seen->paused   ? "the song was left paused"
+                                 : "the song did not end in time";
+  return out;
+}
+
+double SilenceFor(const std::string& chartText) {
+  double last = 0;
+  try {
+    VantrySong song(chartText, VantrySong::DataReadType::AsRawJson);
+    for (const auto& section : song.Sections)
+      for (const auto& note : section->Notes) {
+        const double length = std::max(0.0, note->Length.ToDouble());
+        last = std::max(last, note->Time.ToDouble() + length);
+      }
+  } catch (const std::exception&) {
+    // A chart that cannot be read fails in the play scene with its own message.
+  }
+  return last / 1000.0 + 2.0;
+}
+
+void PrepareChartPlay(const std::string& title, const std::string& chartText, std::shared_ptr<engine::AudioClip> inst,
+                      std::shared_ptr<engine::AudioClip> voices) {
+  if (!inst) inst = TestStage::SilentClip(SilenceFor(chartText));
+  TestStage::Register();
+  TestStage::SetSong(chartText, std::move(inst), std::move(voices));
+  TestStage::UseForStage(0);
+  GlobalDataSfutt::isStoryMode = false;
+  GlobalDataSfutt::selectedStage = 0;
+  GlobalDataSfutt::currentWeekSong = 0;
+  // The song is the chart, whatever its title: no catalogue row may send it elsewhere.
+  TitleCatalogue::Set({});
+  GlobalDataSfutt::songNameToLoad = title;
+  LoadSong::keepStatistics = false;
+}
+
+}  // namespace Gloamreel

@@ -1,0 +1,86 @@
+// Adverts: our own cards, timed on the engine clock; off by a setting; immediate when headless.
+#include <gtest/gtest.h>
+
+#include "engine/input/key_code.h"
+#include "engine/io/settings.h"
+#include "engine/platform/advert.h"
+#include "engine/testing/harness.h"
+
+namespace {
+using engine::Adverts;
+
+class AdvertTest : public ::testing::Test {
+ protected:
+  AdvertTest() { Adverts::ResetAll(); }
+  ~AdvertTest() override { Adverts::ResetAll(); }
+  static engine::testing::HarnessOptions Options() {
+    engine::testing::HarnessOptions o;
+    o.step = 0.1;
+    return o;
+  }
+  engine::testing::Harness h{Options()};
+};
+
+TEST_F(AdvertTest, HeadlessRequestsCompleteAtOnceAndSaySo) {
+  int rewards = 0;
+  Adverts::ShowInterstitial();
+  Adverts::ShowRewarded([&] { ++rewards; });
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(Adverts::showing());
+  EXPECT_TRUE(h.LogContains("Advert: interstitial"));
+  EXPECT_TRUE(h.LogContains("Advert: rewarded"));
+  EXPECT_EQ(Adverts::interstitialRequests(), 1);
+  EXPECT_EQ(Adverts::rewardedRequests(), 1);
+}
+
+TEST_F(AdvertTest, AnInterstitialCardClosesItselfAfterTwoSeconds) {
+  Adverts::SetShowMode(Adverts::ShowMode::Cards);
+  Adverts::ShowInterstitial();
+  EXPECT_TRUE(Adverts::showing());
+  h.RunFor(1.9);
+  EXPECT_TRUE(Adverts::showing());
+  EXPECT_NEAR(Adverts::remainingSeconds(), 0.1, 1e-6);
+  h.RunFor(0.2);
+  EXPECT_FALSE(Adverts::showing());
+}
+
+TEST_F(AdvertTest, ARewardIsGrantedOnlyWhenTheCardIsWatchedToItsEnd) {
+  Adverts::SetShowMode(Adverts::ShowMode::Cards);
+  int rewards = 0;
+  Adverts::ShowRewarded([&] { ++rewards; });
+  h.RunFor(4.8);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_TRUE(Adverts::showingRewarded());
+  h.RunFor(0.3);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(Adverts::showing());
+  h.RunFor(6);
+  EXPECT_EQ(rewards, 1);
+
+  // Escape closes it early, with nothing granted; so does a newer request.
+  Adverts::ShowRewarded([&] { ++rewards; });
+  h.input().KeyDownAt(h.now() + 1, engine::KeyCode::Escape);
+  h.RunFor(1.2);
+  EXPECT_FALSE(Adverts::showing());
+  Adverts::ShowRewarded([&] { ++rewards; });
+  Adverts::ShowInterstitial();
+  h.RunFor(6);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_TRUE(h.LogContains("no reward"));
+}
+
+TEST_F(AdvertTest, TheSettingSwitchesThemOff) {
+  Adverts::SetShowMode(Adverts::ShowMode::Cards);
+  engine::Settings::SetInt("advertsOff", 1);
+  int rewards = 0;
+  Adverts::ShowInterstitial();
+  EXPECT_FALSE(Adverts::showing());
+  Adverts::ShowRewarded([&] { ++rewards; });
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(Adverts::showing());
+  engine::Settings::SetInt("advertsOff", 0);
+  Adverts::ShowInterstitial();
+  EXPECT_TRUE(Adverts::showing());
+}
+
+}  // namespace
