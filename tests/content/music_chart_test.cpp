@@ -230,4 +230,30 @@ TEST_F(MusicCharts, TempoChangesAreMarkedWhereTheMusicChangesPace) {
   EXPECT_LE(songsWithChanges, 4);
 }
 
+TEST_F(MusicCharts, SingersKeepToTheKeyOfTheirRecipeInTheirOwnRegisters) {
+  const std::map<std::string, std::vector<int>> modes{{"major", {0, 2, 4, 5, 7, 9, 11}},
+                                                      {"minor", {0, 2, 3, 5, 7, 8, 10}},
+                                                      {"dorian", {0, 2, 3, 5, 7, 9, 10}},
+                                                      {"mixolydian", {0, 2, 4, 5, 7, 9, 10}}};
+  const std::map<char, int> letters{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+  for (const auto& s : songs) {
+    SCOPED_TRACE(s.title);
+    std::string key = ReadJson(RecipeDir() / "songs" / (s.folder + ".json")).at("key");
+    int root = letters.at(key[0]) + (key[1] == '#' ? 1 : key[1] == 'b' ? 11 : 0);
+    std::set<int> scale;
+    for (int step : modes.at(key.substr(key.find(' ') + 1))) scale.insert((root + step) % 12);
+    Melody m = ReadMelody(s.Dir() / "melody.json");
+    double sum[2] = {0, 0};
+    int count[2] = {0, 0};
+    for (const SungNote& n : m.notes) {
+      EXPECT_TRUE(scale.count(n.pitch % 12)) << "pitch " << n.pitch << " at " << n.time << " ms is not in " << key;
+      sum[n.player] += n.pitch;
+      count[n.player]++;
+    }
+    ASSERT_GT(count[0], 0);
+    ASSERT_GT(count[1], 0);
+    EXPECT_GT(sum[1] / count[1], sum[0] / count[0] + 6) << "the player should sing above the opponent";
+  }
+}
+
 }  // namespace

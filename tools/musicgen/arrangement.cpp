@@ -36,10 +36,11 @@ std::vector<int> ChordNotes(const Score& s, int chord, bool sevenths, bool power
 int BassNote(const Score& s, int chord, char c) {
   int root = 36 + s.key.root + DegreeToSemitone(s.key, chord);
   while (root > 47) root -= 12;
+  auto above = [&](int steps) { return root + DegreeToSemitone(s.key, chord + steps) - DegreeToSemitone(s.key, chord); };
   switch (c) {
     case 'O': return root + 12;
-    case 'F': return 36 + s.key.root + DegreeToSemitone(s.key, chord + 4) - (root > 43 ? 12 : 0);
-    case 'T': return 36 + s.key.root + DegreeToSemitone(s.key, chord + 2) - (root > 43 ? 12 : 0);
+    case 'F': return above(4);
+    case 'T': return above(2);
     default: return root;
   }
 }
