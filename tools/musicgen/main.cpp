@@ -10,6 +10,8 @@
 // keeps a stamp, a hash of its recipe and of this program. Output is byte-identical between
 // runs. Any broken recipe stops the run before work starts, with the file and the problem.
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -52,6 +54,14 @@ std::vector<fs::path> JsonFiles(const fs::path& dir, const std::string& skip = "
   return out;
 }
 
+// The CPUs this process may run on (a machine's core count ignores taskset and containers):
+// each song in flight holds some tens of megabytes, so more threads than cores only costs memory.
+unsigned UsableCpus() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: musicgen --assets DIR --out DIR [--jobs N] [--force]\n"
@@ -63,7 +73,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string assets, out, single;
-  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  unsigned jobs = UsableCpus();
   bool force = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
