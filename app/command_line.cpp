@@ -16,6 +16,8 @@
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "app/cli_play.h"
+#include "play/load_song.h"
 #include "scenes/scene_table.h"
 
 #if __has_include("app/cli_chart.h")
@@ -64,7 +66,10 @@ bool HasDisplay() {
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: gloamreel [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--frames N]\n"
-               "                 [--screenshot FILE.png] [--inputs FILE] [--step-ms N]\n"
+               "                 [--screenshot FILE.png] [--inputs FILE] [--step-ms N] [--demo]\n"
+               "       gloamreel --headless --autoplay TITLE [--difficulty easy|normal|hard]\n"
+               "       gloamreel --headless --play-chart CHART.json [--inst FILE] [--voices FILE]\n"
+               "                 [--inputs FILE] [--step-ms N]\n"
                "       gloamreel settings list | get KEY | set KEY VALUE [--type int|float|string]\n"
                "       gloamreel chart check FILE | chart resave IN OUT\n"
                "       gloamreel stats show FILE\n");
@@ -84,11 +89,22 @@ Options ParseOptions(const std::vector<std::string>& args) {
     else if (a == "--frames") o.frames = ParseLong(a, value());
     else if (a == "--screenshot") o.screenshot = value();
     else if (a == "--inputs") o.inputs = value();
+    else if (a == "--autoplay") o.autoplay = value();
+    else if (a == "--difficulty") o.difficulty = value();
+    else if (a == "--demo") o.demo = true;
+    else if (a == "--play-chart") o.playChart = value();
+    else if (a == "--inst") o.inst = value();
+    else if (a == "--voices") o.voices = value();
     else if (a == "--step-ms") {
       o.stepMs = double(ParseLong(a, value()));
       if (o.stepMs < 1) throw std::invalid_argument("--step-ms must be at least 1");
     } else throw std::invalid_argument("unknown option \"" + a + "\"");
   }
+  if (!o.difficulty.empty() && o.autoplay.empty()) throw std::invalid_argument("--difficulty goes with --autoplay");
+  if ((!o.inst.empty() || !o.voices.empty()) && o.playChart.empty())
+    throw std::invalid_argument("--inst and --voices go with --play-chart");
+  if (!o.autoplay.empty() && !o.playChart.empty())
+    throw std::invalid_argument("--autoplay and --play-chart cannot be used together");
   return o;
 }
 
@@ -218,6 +234,9 @@ int Run(const std::vector<std::string>& argsIn) {
     return 2;
   }
   try {
+    if (!o.playChart.empty()) return RunPlayChart(o);
+    if (!o.autoplay.empty()) return RunAutoplay(o);
+    if (o.demo) Gloamreel::LoadSong::botEverySong = true;
     return RunGame(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gloamreel: %s\n", e.what());

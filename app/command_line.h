@@ -14,6 +14,12 @@ struct Options {
   std::string screenshot;
   std::string inputs;         // timeline file "<ms> down|up <keycode>"
   double stepMs = 0;          // headless frame step; 0 = 1000/60
+  // Headless play (app/cli_play): a stock song by the bot, or a chart file on the test stage.
+  std::string autoplay;       // title
+  std::string difficulty;     // easy, normal, hard
+  bool demo = false;          // the bot plays every song started in this run
+  std::string playChart;      // chart file
+  std::string inst, voices;   // audio files for --play-chart
 };
 
 // Throws std::invalid_argument with a message for the user on a bad command line.
