@@ -17,8 +17,11 @@ struct DecodeResult {
 };
 
 // Decoders for the formats the game reads. They take the whole file in memory, never read past
-// it, and may run on any thread (they neither log nor touch the engine). `cancel` ends a decode early.
-DecodeResult DecodeOggVorbis(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancel = nullptr);
-DecodeResult DecodeMpegAudio(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancel = nullptr);
+// it, and may run on any thread (they neither log nor touch the engine). `cancel` ends a decode
+// early; a sound longer than `maxFrames` at the device rate is refused.
+DecodeResult DecodeOggVorbis(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancel = nullptr,
+                             std::int64_t maxFrames = kMaxAudioFrames);
+DecodeResult DecodeMpegAudio(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancel = nullptr,
+                             std::int64_t maxFrames = kMaxAudioFrames);
 
 }  // namespace engine

@@ -27,7 +27,8 @@ bool LooksLikeFrame(const std::uint8_t* p, std::size_t left) {
 }
 }  // namespace
 
-DecodeResult DecodeMpegAudio(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancel) {
+DecodeResult DecodeMpegAudio(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancel,
+                             std::int64_t maxFrames) {
   DecodeResult result;
   if (!data || size == 0) {
     result.error = "the file is empty";
@@ -56,7 +57,7 @@ DecodeResult DecodeMpegAudio(const std::uint8_t* data, std::size_t size, const s
     return result;
   }
 
-  PcmBuilder builder(cancel);
+  PcmBuilder builder(cancel, maxFrames);
   std::vector<float> buf(16384);
   long rate = 0;
   int channels = 0;

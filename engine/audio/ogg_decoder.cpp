@@ -2,6 +2,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +25,9 @@ std::size_t Read(void* out, std::size_t size, std::size_t count, void* src) {
   const std::size_t n = std::min(want, m->size - m->at) / size * size;
   std::memcpy(out, m->data + m->at, n);
   m->at += n;
+  // vorbisfile reads a short count with errno set as a failed read: memory never fails, so
+  // clear whatever an earlier call left in errno.
+  errno = 0;
   return n / size;
 }
 int Seek(void* src, ogg_int64_t offset, int whence) {
@@ -42,7 +46,7 @@ const char* OpenError(int code) {
     case OV_ENOTVORBIS: return "the Ogg file holds no Vorbis audio";
     case OV_EVERSION: return "unsupported Vorbis version";
     case OV_EBADHEADER: return "damaged Vorbis headers";
-    case OV_EREAD: return "read error";
+    case OV_EREAD: return "damaged Ogg structure";  // memory reads cannot fail: the data sent it astray
     case OV_EFAULT: return "the Vorbis decoder failed";
     default: return "it could not be read as OGG Vorbis";
   }
@@ -61,7 +65,8 @@ void ToBuilderOrder(float** pcm, int channels, const float** out) {
 }
 }  // namespace
 
-DecodeResult DecodeOggVorbis(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancel) {
+DecodeResult DecodeOggVorbis(const std::uint8_t* data, std::size_t size, const std::atomic<bool>* cancel,
+                             std::int64_t maxFrames) {
   DecodeResult result;
   if (!data || size == 0) {
     result.error = "the file is empty";
@@ -78,7 +83,7 @@ DecodeResult DecodeOggVorbis(const std::uint8_t* data, std::size_t size, const s
     result.error = OpenError(r);
     return result;
   }
-  PcmBuilder builder(cancel);
+  PcmBuilder builder(cancel, maxFrames);
   int link = -1;
   int channels = 0;
   long rate = 0;

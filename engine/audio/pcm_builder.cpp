@@ -33,8 +33,8 @@ std::string AvError(int code) {
 }
 }  // namespace
 
-PcmBuilder::PcmBuilder(const std::atomic<bool>* cancel)
-    : cancel_(cancel), out_(std::make_shared<PcmData>()) {}
+PcmBuilder::PcmBuilder(const std::atomic<bool>* cancel, std::int64_t maxFrames)
+    : cancel_(cancel), maxFrames_(maxFrames), out_(std::make_shared<PcmData>()) {}
 
 PcmBuilder::~PcmBuilder() { swr_free(&swr_); }
 
@@ -128,10 +128,12 @@ bool PcmBuilder::Convert(const std::uint8_t* const* in, int frames) {
   if (room < 0) return Fail("the resampler failed: " + AvError(room));
   auto& s = out_->samples;
   const std::size_t old = s.size();
-  if (std::int64_t(old / 2) + room > kMaxAudioFrames + kAudioRate) {
+  if (std::int64_t(old / 2) + room > maxFrames_ + kAudioRate / 10) {
     s.clear();
     s.shrink_to_fit();
-    return Fail("the sound is longer than " + std::to_string(kMaxAudioFrames / kAudioRate / 60) + " minutes");
+    const std::int64_t secs = maxFrames_ / kAudioRate;
+    return Fail("the sound is longer than " +
+                (secs >= 120 ? std::to_string(secs / 60) + " minutes" : std::to_string(secs) + " seconds"));
   }
   s.resize(old + std::size_t(room) * 2);
   std::uint8_t* dst = reinterpret_cast<std::uint8_t*>(s.data() + old);

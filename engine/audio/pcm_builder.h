@@ -16,7 +16,8 @@ namespace engine {
 class PcmBuilder {
  public:
   // `cancel`, when given, is checked between pieces: a set flag ends the build with an error.
-  explicit PcmBuilder(const std::atomic<bool>* cancel = nullptr);
+  // A sound longer than `maxFrames` (at the device rate) is refused.
+  explicit PcmBuilder(const std::atomic<bool>* cancel = nullptr, std::int64_t maxFrames = kMaxAudioFrames);
   ~PcmBuilder();
   PcmBuilder(const PcmBuilder&) = delete;
   PcmBuilder& operator=(const PcmBuilder&) = delete;
@@ -24,7 +25,7 @@ class PcmBuilder {
   // Channel orders: 1 mono, 2 left/right, 3 to 8 in FFmpeg's order for the usual layouts
   // (front left, front right, centre, LFE, back left, back right, side left, side right).
   // The input's rate or channel count may change between pieces (chained streams).
-  // False (and error()) on an unsupported layout, a sound longer than kMaxAudioFrames, or cancel.
+  // False (and error()) on an unsupported layout, a sound that is too long, or cancel.
   bool AddPlanar(const float* const* planes, int channels, int frames, int rate);
   bool AddInterleaved(const float* samples, int channels, int frames, int rate);
   // A frame from one of FFmpeg's audio decoders, in whatever sample format and layout it has.
@@ -45,6 +46,7 @@ class PcmBuilder {
   bool Fail(std::string why);
 
   const std::atomic<bool>* cancel_;
+  std::int64_t maxFrames_;
   SwrContext* swr_ = nullptr;
   int channels_ = 0, rate_ = 0;
   bool planar_ = false;
