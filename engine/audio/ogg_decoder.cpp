@@ -2,7 +2,6 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -25,9 +24,6 @@ std::size_t Read(void* out, std::size_t size, std::size_t count, void* src) {
   const std::size_t n = std::min(want, m->size - m->at) / size * size;
   std::memcpy(out, m->data + m->at, n);
   m->at += n;
-  // vorbisfile reads a short count with errno set as a failed read: memory never fails, so
-  // clear whatever an earlier call left in errno.
-  errno = 0;
   return n / size;
 }
 int Seek(void* src, ogg_int64_t offset, int whence) {
