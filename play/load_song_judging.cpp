@@ -74,12 +74,12 @@ void LoadSong::NoteHit(NoteObject* note) {
     }
   }
 
-  if (note->susNote) {
-    // Hold pieces are not rated: no popup, statistics, health or score line.
-    ReportJudgement(*note, "Hold");
-  } else {
-    const Rating rating = RateTiming(note->strumTime, static_cast<float>(stopwatch.ElapsedMilliseconds()));
-    ReportJudgement(*note, RatingName(rating));
+  // The timing (reported for every note; the chart player marks pieces as holds).
+  const Rating rating = RateTiming(note->strumTime, static_cast<float>(stopwatch.ElapsedMilliseconds()));
+  ReportJudgement(*note, RatingName(rating));
+
+  // Hold pieces are not rated: no popup, statistics, health or score line.
+  if (!note->susNote) {
     HealthBar* hb = HealthBar::instance.Get();
     if (note->mustHit) {
       ShowRating(ratingObject, rating);

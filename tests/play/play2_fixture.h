@@ -98,7 +98,7 @@ struct Judged {
   int lane;
   bool mustHit;
   bool hold;
-  std::string result;  // "Sick" .. "Shit", "Hold", "Miss"
+  std::string result;  // "Sick" .. "Shit", "Hold" (a piece hit), "Miss"
 };
 
 inline void ResetGameStatics() {
@@ -145,7 +145,9 @@ class PlayFixture : public ::testing::Test {
     GlobalDataSfutt::songNameToLoad = "Test Song";
     LoadSong::keepStatistics = false;
     LoadSong::judgementListener = [this](const NoteObject& n, const char* result) {
-      judged.push_back({song() ? ms() : -1, n.strumTime, n.type, n.mustHit, n.susNote, result});
+      // Hold pieces are not rated: they are listed as "Hold" whatever their timing.
+      const std::string r = n.susNote && std::string(result) != "Miss" ? "Hold" : result;
+      judged.push_back({song() ? ms() : -1, n.strumTime, n.type, n.mustHit, n.susNote, r});
     };
     h->LoadScene(1);
     ASSERT_TRUE(h->RunUntil([] { LoadSong* s = LoadSong::instance.Get(); return s && s->songStarted; }, 30000))
