@@ -1,5 +1,8 @@
 // "bf", the player character: a ginger kid in a teal hoodie with headphones round the neck and
 // red sneakers, microphone in hand. Faces left (towards the opponent).
+#include <cmath>
+#include <memory>
+
 #include "characters.h"
 #include "items.h"
 #include "recipes.h"
@@ -105,10 +108,128 @@ CharacterDef DefBf() { return {"bf", "BF", BfLook(), BfActing(), {440, 470, 14},
 
 namespace artgen {
 
-// The game-over poses: "BF Dead" (knocked flat, dizzy), "BF Dead Loop" and "BF Dead Confirm".
+namespace {
+
+struct DeadState {
+  double stars = -1;   // rotation of the dizzy stars; < 0 hides them
+  bool micOnFloor = false;
+  double glow = 0;     // white flash of the confirm
+};
+
+Pose Sitting(double sink) {
+  Pose p;
+  p.hip = {-10 * sink, 102 * sink};
+  p.footF = {24 + 52 * sink, 0};
+  p.footB = {-22 + 62 * sink, 0};
+  p.lean = 0.36 * sink;
+  p.headTilt = 0.42 * sink;
+  p.stretch = 1 - 0.04 * sink;
+  p.handF = {26 + 10 * sink, 96 - 10 * sink};
+  p.handB = {-10 + 40 * sink, 98 - 20 * sink};
+  p.elbowF = 1;
+  p.elbowB = 1;
+  p.gripF = Hand::Open;
+  p.gripB = Hand::Open;
+  return p;
+}
+
+}  // namespace
+
+// The game-over poses: "BF Dead" (knocked down, dizzy), "BF Dead Loop" (sitting, stars going
+// round) and "BF Dead Confirm" (back on his feet, fist up, flashing).
 void AddBfExtras(Sheet& sheet, const CharacterDef& def) {
-  (void)sheet;
-  (void)def;
+  auto st = std::make_shared<DeadState>();
+  Look look = def.look;
+  look.front = [st](Cr cr, const Look& l, const Joints& j, const Pose&) {
+    if (st->micOnFloor) DrawMic(cr, {-96, -14}, -kPi / 2 + 0.15, 1.0);
+    if (st->stars >= 0) {
+      for (int k = 0; k < 3; ++k) {
+        double a = st->stars + k * 2 * kPi / 3;
+        P c = j.head + P{std::cos(a) * 70, -l.build.headRy * 1.05 + std::sin(a) * 18};
+        PathStar(cr, c, 15, 6.5, 5, a);
+        Ink(cr, Color::Hex(0xffe14d), 4);
+      }
+    }
+  };
+  const SheetLayout& L = def.layout;
+  auto frame = [&](const Pose& p) {
+    Canvas c(L.width, L.height);
+    RenderPose(c, look, p, def.facing, L);
+    if (st->glow > 0) {
+      cairo_save(c.cr());
+      cairo_set_operator(c.cr(), CAIRO_OPERATOR_ATOP);
+      cairo_set_source_rgba(c.cr(), 1, 1, 1, st->glow);
+      cairo_paint(c.cr());
+      cairo_restore(c.cr());
+    }
+    sheet.Frame(c);
+  };
+
+  sheet.Animation("BF Dead", 24, false, kPivotFeet);
+  for (int i = 0; i < 14; ++i) {
+    Pose p;
+    st->micOnFloor = i >= 5;
+    st->stars = i >= 9 ? (i - 9) * 0.5 : -1;
+    if (i < 5) {  // the knock: thrown back, arms flung up, mic flying
+      double t = (i + 1) / 5.0;
+      p = Sitting(0);
+      p.lean = -0.22 * t;
+      p.headTilt = -0.3 * t;
+      p.hip = {-14 * t, 10 * t};
+      p.handF = {30 + 20 * t, -60 - 40 * t};
+      p.handB = {-60, -70 * t};
+      p.elbowF = -1;
+      p.elbowB = -1;
+      p.gripF = i < 2 ? Hand::Mic : Hand::Open;
+      p.gripB = Hand::Open;
+      p.face.eyes = Eyes::Wide;
+      p.face.mouth = Mouth::Oh;
+      p.face.brows = Brows::Raised;
+      p.tint = 0;
+    } else {  // down he goes, ending on his bottom with his head hanging
+      double t = std::min(1.0, (i - 4) / 5.0);
+      double e = 1 - (1 - t) * (1 - t);
+      p = Sitting(e);
+      if (i == 9) p.hip.y -= 6;  // a little bounce on landing
+      p.face.eyes = i < 8 ? Eyes::Squint : Eyes::Dead;
+      p.face.mouth = i < 8 ? Mouth::Grimace : Mouth::Wail;
+      p.face.open = 0.6;
+      p.face.brows = Brows::Worried;
+    }
+    frame(p);
+  }
+  sheet.Animation("BF Dead Loop", 12, true, kPivotFeet);
+  for (int i = 0; i < 6; ++i) {
+    Pose p = Sitting(1);
+    p.stretch += 0.012 * std::sin(i / 6.0 * 2 * kPi);
+    p.headTilt += 0.03 * std::sin(i / 6.0 * 2 * kPi);
+    p.face.eyes = Eyes::Dead;
+    p.face.mouth = Mouth::Wail;
+    p.face.open = 0.6;
+    p.face.brows = Brows::Worried;
+    st->stars = 2.5 + i * (2 * kPi / 3) / 6;
+    frame(p);
+  }
+  sheet.Animation("BF Dead Confirm", 24, false, kPivotFeet);
+  st->stars = -1;
+  for (int i = 0; i < 12; ++i) {
+    double t = std::min(1.0, i / 4.0);
+    Pose p = Sitting(1 - t);
+    // Springs up, fist in the air, mic back in hand.
+    p.handB = Lerp(p.handB, P{-66, -104}, t);
+    p.elbowB = -1;
+    p.gripB = Hand::Fist;
+    p.handF = Lerp(p.handF, P{22, 22}, t);
+    p.gripF = t > 0.5 ? Hand::Mic : Hand::Open;
+    st->micOnFloor = t <= 0.5;
+    p.hip.y += i == 4 ? -10 : 0;
+    p.face.eyes = Eyes::Focused;
+    p.face.mouth = Mouth::Grin;
+    p.face.brows = Brows::Angry;
+    st->glow = i < 8 ? 0.7 * (1 - i / 8.0) * ((i % 2) ? 0.5 : 1) : 0;
+    frame(p);
+  }
+  st->glow = 0;
 }
 
 }  // namespace artgen

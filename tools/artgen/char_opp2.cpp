@@ -145,6 +145,8 @@ CharacterDef DefGlitch() {
     } else if (open > 0) {
       for (int x = -2; x <= 2; ++x)
         for (int y = 0; y <= open; ++y) dot(x - 0.5, 1.5 + y);
+    } else if (p.face.mouth == Mouth::Wail || p.face.mouth == Mouth::Frown) {
+      for (int x = -2; x <= 2; ++x) dot(x - 0.5, 2 + (std::abs(x) == 2 ? 1 : 0));
     } else {
       for (int x = -2; x <= 2; ++x) dot(x - 0.5, 2 + (std::abs(x) == 2 ? -1 : 0));
     }

@@ -175,6 +175,7 @@ void Splash(Sheet& sheet, int lane) {
 }
 
 void DrawNotes(Sheet& sheet) {
+  sheet.SetQuantize(false);  // soft glows and gradients: keep every colour
   for (int lane = 0; lane < 4; ++lane) {
     Notes(sheet, lane);
     Receptors(sheet, lane);

@@ -243,6 +243,17 @@ void DrawHead(Cr cr, const Look& look, const Joints& j, const Pose& pose) {
 
 }  // namespace
 
+void DrawHeadOnly(Cr cr, const Look& look, const Pose& pose, int facing) {
+  Joints j = Solve(look, pose);
+  cairo_save(cr);
+  if (facing < 0) cairo_scale(cr, -1, 1);
+  cairo_translate(cr, -j.head.x, -j.head.y);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  DrawHead(cr, look, j, pose);
+  cairo_restore(cr);
+}
+
 void DrawCharacter(Cr cr, const Look& look, const Pose& pose, int facing) {
   Joints j = Solve(look, pose);
   const Build& b = look.build;

@@ -98,6 +98,8 @@ struct Look {
 };
 
 Joints Solve(const Look& look, const Pose& pose);
+// Draws only the posed head (hair, hat and face) with its centre at (0, 0).
+void DrawHeadOnly(Cr cr, const Look& look, const Pose& pose, int facing);
 // Draws the posed character with its feet centred on (0, 0). `facing` -1 mirrors it.
 void DrawCharacter(Cr cr, const Look& look, const Pose& pose, int facing);
 

@@ -6,6 +6,7 @@
 
 #include "packer.h"
 #include "png_write.h"
+#include "quantize.h"
 
 namespace artgen {
 
@@ -120,7 +121,13 @@ SheetStats Sheet::Write(const std::string& dir) const {
       }
     }
   }
-  std::vector<std::uint8_t> png = EncodePng(rgba.data(), width_, height_);
+  std::vector<std::uint8_t> png;
+  if (quantize_) {
+    IndexedImage indexed = Quantize(rgba.data(), std::size_t(width_) * height_);
+    png = EncodeIndexedPng(indexed, width_, height_);
+  } else {
+    png = EncodePng(rgba.data(), width_, height_);
+  }
   WriteFileAtomic(dir + "/" + name_ + ".png", png.data(), png.size());
 
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" + XmlEscape(name_) +
@@ -158,12 +165,14 @@ nlohmann::json Sheet::Manifest() const {
     for (auto& [k, v] : a.extra.items()) j[k] = v;
     anims.push_back(std::move(j));
   }
-  return {{"name", name_},
-          {"image", name_ + ".png"},
-          {"atlas", name_ + ".xml"},
-          {"width", width_},
-          {"height", height_},
-          {"animations", anims}};
+  nlohmann::json j = {{"name", name_},
+                      {"image", name_ + ".png"},
+                      {"atlas", name_ + ".xml"},
+                      {"width", width_},
+                      {"height", height_},
+                      {"animations", anims}};
+  for (auto& [k, v] : info_.items()) j[k] = v;
+  return j;
 }
 
 }  // namespace artgen

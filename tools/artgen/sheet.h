@@ -37,10 +37,15 @@ class Sheet {
   void Frame(const Canvas& canvas);
   // Repeats the current animation's last frame (a held pose) without drawing it again.
   void Hold(int count = 1);
-  // Extra per-animation data for the manifest (e.g. a suggested on-screen size).
+  // Extra per-animation data for the manifest (e.g. where a prop belongs).
   void Note(const std::string& key, nlohmann::json value);
+  // Extra data about the whole sheet for the manifest (e.g. which way a character faces).
+  void Info(const std::string& key, nlohmann::json value) { info_[key] = std::move(value); }
 
   const std::string& name() const { return name_; }
+  // Store the image with a 256-colour palette (on by default); off keeps full RGBA for art
+  // whose soft glows would band.
+  void SetQuantize(bool on) { quantize_ = on; }
 
   // Packs and writes `<dir>/<name>.png` and `<dir>/<name>.xml`.
   SheetStats Write(const std::string& dir) const;
@@ -68,6 +73,8 @@ class Sheet {
   std::vector<std::shared_ptr<Image>> images_;
   std::vector<Anim> anims_;
   mutable int width_ = 0, height_ = 0;
+  bool quantize_ = true;
+  nlohmann::json info_ = nlohmann::json::object();
 };
 
 // Frame name of frame `index` of animation `anim`: the name plus a four-digit index.
