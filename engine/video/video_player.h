@@ -43,7 +43,7 @@ class VideoPlayer : public Component {
   bool playOnAwake = false;
   // Where the pictures go, scaled to its size. When null the player makes a texture of the
   // clip's size once the clip is open (see texture()), and gives it to a SpriteRenderer on the
-  // same object that has no sprite yet.
+  // same object that has no sprite yet. Set it before the clip.
   std::shared_ptr<Texture> targetTexture;
 
   const std::shared_ptr<VideoClip>& clip() const { return clip_; }

@@ -140,9 +140,29 @@ TEST_F(VideoPlayback, PauseHoldsThePictureAndStopRewinds) {
   EXPECT_EQ(player->frame(), 0) << "after Stop, play starts from the first picture";
 }
 
+TEST_F(VideoPlayback, SettingTheFrameSeeks) {
+  auto* player = Player(silent);
+  double ended = -1;
+  player->loopPointReached.Add([&](VideoPlayer&) { ended = h.now(); });
+  player->SetFrame(6);
+  player->Play();
+  ASSERT_TRUE(h.RunUntil([&] { return player->frame() >= 0; }, 5000));
+  EXPECT_EQ(player->frame(), 6);
+  const double start = h.now();
+  ASSERT_TRUE(h.RunUntil([&] { return ended >= 0; }, 5000));
+  EXPECT_NEAR(ended - start, 0.4, 1e-6) << "pictures 6 to 9 remain";
+  player->SetFrame(0);  // rewind after the end
+  player->Play();
+  h.Step();
+  EXPECT_EQ(player->frame(), 0);
+}
+
 TEST_F(VideoPlayback, TheSoundTrackPlaysThroughTheMixer) {
   Audio::EnsureStarted();
   std::vector<float> out;
+  struct TapGuard {
+    ~TapGuard() { Audio::mixer().SetTap(nullptr); }
+  } guard;
   Audio::mixer().SetTap([&](const float* s, int n, std::int64_t) { out.insert(out.end(), s, s + 2 * n); });
   auto* player = Player(withSound);
   bool ended = false;
@@ -161,7 +181,6 @@ TEST_F(VideoPlayback, TheSoundTrackPlaysThroughTheMixer) {
   h.RunFor(0.05);
   EXPECT_EQ(Rms(std::vector<float>(out.begin() + std::ptrdiff_t(quiet), out.end()), 0, out.size()), 0.0)
       << "silent once the clip has ended";
-  Audio::mixer().SetTap(nullptr);
 }
 
 TEST_F(VideoPlayback, BrokenFilesAreLoggedWithTheFileAndNothingCrashes) {
