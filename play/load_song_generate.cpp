@@ -37,14 +37,16 @@ void DestroyAll(LoadSong::LaneLists& rows) {
   rows.clear();
 }
 
-// Stable by strumTime; a lane appended in order needs no work.
-void SortLane(std::vector<engine::Ref<NoteObject>>& lane) {
+// Stable by strumTime. `checked` is how much of the lane is known to be in order already, so a
+// lane that only grew at its end in order costs one comparison per new note.
+void SortLane(std::vector<engine::Ref<NoteObject>>& lane, std::size_t& checked) {
   auto key = [](const engine::Ref<NoteObject>& r) { return r.Get() ? r.Get()->strumTime : 0.f; };
-  bool sorted = true;
-  for (std::size_t i = 1; i < lane.size() && sorted; ++i) sorted = !(key(lane[i]) < key(lane[i - 1]));
-  if (sorted) return;
-  std::stable_sort(lane.begin(), lane.end(),
-                   [&](const engine::Ref<NoteObject>& a, const engine::Ref<NoteObject>& b) { return key(a) < key(b); });
+  std::size_t i = checked > 0 ? checked : 1;
+  while (i < lane.size() && !(key(lane[i]) < key(lane[i - 1]))) ++i;
+  if (i < lane.size())
+    std::stable_sort(lane.begin(), lane.end(),
+                     [&](const engine::Ref<NoteObject>& a, const engine::Ref<NoteObject>& b) { return key(a) < key(b); });
+  checked = lane.size();
 }
 
 }  // namespace
@@ -95,6 +97,8 @@ bool LoadSong::GenerateNotes() {
     const float d = (t / offsetDecimal).ToFloat() + delayTerm;
     return engine::Vector3{R.x, R.y - d - leadIn, R.z};
   };
+
+  std::array<std::size_t, 4> sortedOne{}, sortedTwo{};
 
   // 5. Sections.
   for (std::size_t i = 0; i < _song->Sections.size(); ++i) {
@@ -167,8 +171,8 @@ bool LoadSong::GenerateNotes() {
         lastNote = pieceNote;
       }
     }
-    for (auto& lane : player1NotesObjects) SortLane(lane);
-    for (auto& lane : player2NotesObjects) SortLane(lane);
+    for (int lane = 0; lane < 4; ++lane) SortLane(player1NotesObjects[lane], sortedOne[lane]);
+    for (int lane = 0; lane < 4; ++lane) SortLane(player2NotesObjects[lane], sortedTwo[lane]);
   }
   return true;
 }

@@ -41,10 +41,25 @@ void NoteObject::GenerateHold(NoteObject* /*prevNote*/) {
 }
 
 void NoteObject::Start() {
-  if (engine::Camera* cam = engine::Camera::main()) cameraTransform = &cam->transform();
+  if (engine::Camera* cam = engine::Camera::main()) {
+    cameraTransform = &cam->transform();
+    camera_ = cam;
+  }
   _song = LoadSong::instance;
   _sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
   oldX = transform().position().x;
+  if (!dummyNote) CullSprite();
+}
+
+void NoteObject::CullSprite() {
+  engine::SpriteRenderer* sr = _sprite.Get();
+  engine::Camera* cam = camera_.Get();
+  if (!sr || !cam) return;
+  // Generous: a stretched hold piece reaches a few units beyond its position.
+  constexpr float kMargin = 4.f;
+  const float dy = transform().position().y - cam->transform().position().y;
+  const bool near = dy < cam->orthographicSize + kMargin && dy > -cam->orthographicSize - kMargin;
+  if (sr->enabled() != near) sr->SetEnabled(near);
 }
 
 void NoteObject::Update() {
@@ -65,7 +80,10 @@ void NoteObject::Update() {
   }
 
   // While the music plays: scroll towards the receptor row, following the camera.
-  if (!song->inst || !song->inst->isPlaying()) return;
+  if (!song->inst || !song->inst->isPlaying()) {
+    if (song->songStarted) CullSprite();
+    return;
+  }
   {
     const float E = static_cast<float>(song->stopwatch.ElapsedMilliseconds());
     float y = PlayingY(E, T, S);
@@ -74,6 +92,8 @@ void NoteObject::Update() {
     if (engine::Transform* ct = cameraTransform.Get()) cam = ct->position();
     tr.SetPosition({oldX + cam.x, y + cam.y, 0});
   }
+
+  CullSprite();
 
   // Automatic play and late misses.
   const float E = static_cast<float>(song->stopwatch.ElapsedMilliseconds());

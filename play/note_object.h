@@ -8,6 +8,7 @@
 //
 // All arithmetic is single precision in a fixed order (with the two hold-stretch products in
 // double precision), so notes land on the same pixels on every machine.
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -54,6 +55,10 @@ class NoteObject : public engine::Component {
   engine::Ref<engine::Transform> cameraTransform;
   float oldX = 0;
   engine::Ref<LoadSong> _song;
+  // Switches the sprite off while the note is far above or below the camera's view, so that a
+  // chart of thousands of notes costs the renderer only the few on screen.
+  void CullSprite();
+  engine::Ref<engine::Camera> camera_;
 };
 
 }  // namespace Gloamreel

@@ -1,0 +1,153 @@
+// Play-scene costs.
+//  (a) Generate10kNotes: generating a chart of 10,000 notes (every fourth one held for two to
+//      four steps, about 17,500 objects with the pieces) in the real play scene on the test
+//      stage; the time of the one frame in which generation runs. Target: under 50 ms.
+//  (b) PlayFrame/<chart>/<drawing>: the cost of one frame of the play scene while the music
+//      plays, with every note of the chart still in play (all scroll, none has been hit yet),
+//      next to the same scene with an empty chart, in the same run. "update" runs the frame
+//      without drawing (headless runs draw only for screenshots); "draw" also draws every
+//      frame with the software renderer at 1280 by 720. "fps" is frames per second. Target:
+//      240 or better with drawing.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "core/global_data_sfutt.h"
+#include "core/songdata.h"
+#include "engine/anim/animation.h"
+#include "engine/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/harness.h"
+#include "play/health_bar.h"
+#include "play/load_song.h"
+#include "play/player.h"
+#include "play/stage_settings.h"
+#include "play/title_catalogue.h"
+#include "scenes/play_scene.h"
+#include "scenes/play_scene_art.h"
+#include "scenes/scene_table.h"
+#include "scenes/test_stage.h"
+
+using namespace Gloamreel;
+
+namespace {
+
+// 10,000 notes at 150 bpm, one every 100 ms, sections alternating between the two singers.
+std::string DenseChart(int notes) {
+  std::string s =
+      "{\"song\":{\"player2\":\"dad\",\"player1\":\"bf\",\"speed\":2,\"needsVoices\":true,\"song\":\"Dense\",\"notes\":[";
+  const int perSection = 16;
+  for (int i = 0; i < notes; i += perSection) {
+    if (i) s += ",";
+    s += std::string("{\"mustHitSection\":") + ((i / perSection) % 2 ? "true" : "false") +
+         ",\"lengthInSteps\":16,\"sectionNotes\":[";
+    for (int j = i; j < std::min(notes, i + perSection); ++j) {
+      if (j != i) s += ",";
+      const int hold = j % 4 == 0 ? 100 * (2 + j % 3) : 0;  // 2 to 4 steps of 100 ms
+      s += "[" + std::to_string(2000 + 100 * j) + "," + std::to_string(j % 8) + "," + std::to_string(hold) + "]";
+    }
+    s += "]}";
+  }
+  return s + "],\"bpm\":150,\"sections\":0}}";
+}
+
+engine::testing::HarnessOptions Step(double seconds) {
+  engine::testing::HarnessOptions o;
+  o.step = seconds;
+  return o;
+}
+
+void ResetGame(const engine::testing::Harness& h) {
+  GlobalDataSfutt::ResetAll();
+  Songdata::ResetAll();
+  Player::ResetAll();
+  LoadSong::ResetAll();
+  HealthBar::ResetAll();
+  StageSettings::ResetAll();
+  TestStage::ResetAll();
+  TitleCatalogue::Set({});
+  LoadSong::keepStatistics = false;
+  engine::Animation::SetAssetRoot(h.dataDir() + "/no-assets");
+  PlaySceneArt::ResetCache();
+  RegisterScenes();
+  TestStage::UseForStage(0);
+}
+
+std::size_t NotesInPlay() {
+  std::size_t n = 0;
+  for (auto* rows : {&LoadSong::instance->player1NotesObjects, &LoadSong::instance->player2NotesObjects})
+    for (auto& lane : *rows) n += lane.size();
+  return n;
+}
+
+void Generate10kNotes(benchmark::State& state) {
+  const std::string chart = DenseChart(10000);
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    engine::testing::Harness h(Step(0.02));
+    ResetGame(h);
+    TestStage::SetSong(chart, TestStage::SilentClip(5));
+    h.LoadScene(kPlayScene);
+    double seconds = 0;
+    for (int frame = 0; frame < 100 && !(LoadSong::instance && LoadSong::instance->_song); ++frame) {
+      const auto t0 = std::chrono::steady_clock::now();
+      h.Step();
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (!LoadSong::instance || !LoadSong::instance->_song) {
+      state.SkipWithError("the chart was not generated");
+      break;
+    }
+    objects = NotesInPlay();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["note_objects"] = double(objects);
+}
+BENCHMARK(Generate10kNotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void PlayFrame(benchmark::State& state) {
+  const bool dense = state.range(0) == 1;
+  const bool draw = state.range(1) == 1;
+  engine::testing::Harness h(Step(1.0 / 60));
+  if (draw) {
+    engine::RendererOptions ro;
+    ro.headless = true;
+    ro.headlessDrawEveryFrame = true;
+    if (!engine::Renderer::Init(ro)) {
+      state.SkipWithError("no renderer");
+      return;
+    }
+  }
+  ResetGame(h);
+  Player::demoMode = true;  // nothing is missed, so every note stays in play until its time
+  TestStage::SetSong(dense ? DenseChart(10000) : DenseChart(0), TestStage::SilentClip(1100));
+  h.LoadScene(kPlayScene);
+  if (!h.RunUntil([] { return LoadSong::instance && LoadSong::instance->songStarted; }, 2000)) {
+    state.SkipWithError("the song did not start");
+    return;
+  }
+  h.Step(30);
+  const std::size_t inPlay = NotesInPlay();
+  const long drawnBefore = engine::Renderer::framesDrawn();
+  for (auto _ : state) h.Step();
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["notes_in_play"] = double(inPlay);
+  if (draw) {
+    state.counters["frames_drawn"] = double(engine::Renderer::framesDrawn() - drawnBefore);
+    state.counters["sprites_drawn"] = engine::Renderer::lastFrameStats().spritesDrawn;
+    engine::Renderer::Shutdown();
+  }
+}
+BENCHMARK(PlayFrame)
+    ->ArgNames({"dense", "draw"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
