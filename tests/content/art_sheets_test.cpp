@@ -1,0 +1,204 @@
+// The generated sprite sheets: every atlas parses, its frames lie inside its image and have
+// unique names, the manifest only names frames that exist, and every picture the game's
+// scenes ask for is there.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <pugixml.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "art_test_support.h"
+
+namespace {
+
+struct Atlas {
+  std::string imagePath;
+  int width = 0, height = 0;
+  std::vector<std::string> order;
+  std::map<std::string, int> count;  // frames per name (duplicates > 1)
+  std::vector<std::string> problems;
+};
+
+Atlas ReadAtlas(const std::string& sheet) {
+  Atlas a;
+  std::string xmlPath = arttest::SpritesDir() + "/" + sheet + ".xml";
+  pugi::xml_document doc;
+  pugi::xml_parse_result res = doc.load_file(xmlPath.c_str());
+  if (!res) {
+    a.problems.push_back(xmlPath + ": " + res.description());
+    return a;
+  }
+  pugi::xml_node root = doc.child("TextureAtlas");
+  if (!root) {
+    a.problems.push_back(xmlPath + ": root is not TextureAtlas");
+    return a;
+  }
+  a.imagePath = root.attribute("imagePath").value();
+  arttest::PngSize size = arttest::ReadPngSize(arttest::SpritesDir() + "/" + a.imagePath);
+  a.width = size.width;
+  a.height = size.height;
+  for (pugi::xml_node st : root.children("SubTexture")) {
+    std::string name = st.attribute("name").value();
+    a.order.push_back(name);
+    ++a.count[name];
+    for (const char* attr : {"x", "y", "width", "height", "frameX", "frameY", "frameWidth", "frameHeight"})
+      if (!st.attribute(attr)) a.problems.push_back(name + ": no " + attr);
+    int x = st.attribute("x").as_int(-1), y = st.attribute("y").as_int(-1);
+    int w = st.attribute("width").as_int(0), h = st.attribute("height").as_int(0);
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > a.width || y + h > a.height)
+      a.problems.push_back(name + " is not inside the " + std::to_string(a.width) + "x" + std::to_string(a.height) +
+                           " image: " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+                           std::to_string(h));
+  }
+  return a;
+}
+
+std::vector<std::string> SheetNames() {
+  std::vector<std::string> names;
+  const nlohmann::json manifest = arttest::Manifest();
+  for (auto& s : manifest["sheets"]) names.push_back(s["name"]);
+  return names;
+}
+
+TEST(ArtSheets, EveryAtlasParsesAndItsFramesLieInsideItsImageWithUniqueNames) {
+  auto names = SheetNames();
+  ASSERT_FALSE(names.empty());
+  for (const std::string& sheet : names) {
+    SCOPED_TRACE(sheet);
+    Atlas a = ReadAtlas(sheet);
+    EXPECT_TRUE(a.problems.empty()) << a.problems.front();
+    EXPECT_EQ(a.imagePath, sheet + ".png");
+    EXPECT_LE(a.width, 4096);
+    EXPECT_LE(a.height, 4096);
+    EXPECT_FALSE(a.order.empty());
+    for (auto& [name, n] : a.count) EXPECT_EQ(n, 1) << "frame name used " << n << " times: " << name;
+  }
+}
+
+TEST(ArtSheets, ManifestAnimationsNameExistingFramesInSheetOrder) {
+  const nlohmann::json manifest = arttest::Manifest();
+  for (auto& s : manifest["sheets"]) {
+    std::string sheet = s["name"];
+    SCOPED_TRACE(sheet);
+    Atlas a = ReadAtlas(sheet);
+    EXPECT_EQ(s["width"].get<int>(), a.width);
+    EXPECT_EQ(s["height"].get<int>(), a.height);
+    std::map<std::string, std::size_t> position;
+    for (std::size_t i = 0; i < a.order.size(); ++i) position[a.order[i]] = i;
+    std::set<std::string> animNames;
+    for (auto& anim : s["animations"]) {
+      std::string name = anim["name"];
+      EXPECT_TRUE(animNames.insert(name).second) << "animation twice: " << name;
+      EXPECT_GT(anim["fps"].get<double>(), 0) << name;
+      ASSERT_TRUE(anim["loop"].is_boolean()) << name;
+      double px = anim["pivot"][0], py = anim["pivot"][1];
+      EXPECT_TRUE(px >= 0 && px <= 1 && py >= 0 && py <= 1) << name;
+      std::size_t last = 0;
+      int index = 0;
+      for (auto& f : anim["frames"]) {
+        std::string frame = f;
+        // "<animation name><4-digit index>", numbered from 0 in play order.
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04d", index++);
+        EXPECT_EQ(frame, name + digits);
+        ASSERT_TRUE(position.count(frame)) << "manifest names a missing frame " << frame;
+        EXPECT_TRUE(position[frame] >= last) << frame << " is out of sheet order";
+        last = position[frame];
+      }
+      EXPECT_GT(index, 0) << name << " has no frames";
+    }
+  }
+}
+
+// What the scenes of the game ask for, sheet by sheet.
+TEST(ArtSheets, EveryPictureTheGameNeedsIsDrawn) {
+  std::map<std::string, std::set<std::string>> have;
+  const nlohmann::json manifest = arttest::Manifest();
+  for (auto& s : manifest["sheets"])
+    for (auto& a : s["animations"]) have[s["name"]].insert(a["name"].get<std::string>());
+  std::vector<std::pair<std::string, std::string>> want;
+  const char* lanes[4] = {"Left", "Down", "Up", "Right"};
+  for (const char* l : lanes) {
+    for (const char* k : {"Note ", "Hold ", "Hold End ", "Splash ", "Touch ", "Touch Strip "})
+      want.push_back({std::string(k).rfind("Touch", 0) == 0 ? "ui" : "notes", k + std::string(l)});
+    for (const char* st : {" Normal", " Pressed", " Hit"}) want.push_back({"notes", std::string("Receptor ") + l + st});
+  }
+  for (const char* r : {"Rating Sick", "Rating Good", "Rating Bad", "Rating Shit", "Countdown Ready", "Countdown Set",
+                        "Countdown Go", "Health Bar Back", "Health Bar Fill", "Combo Digit", "Bot Play"})
+    want.push_back({"hud", r});
+  for (const char* d : {"Difficulty Easy", "Difficulty Normal", "Difficulty Hard", "Week Rate Us", "Week Get Mods"})
+    want.push_back({"story", d});
+  for (const char* m : {"Title Logo", "Title Background", "Press Return Idle", "Press Return Pressed", "Intro Backdrop"})
+    want.push_back({"title", m});
+  for (const char* b : {"Menu Story Mode", "Menu Freeplay", "Menu Options", "Menu Tools"})
+    for (const char* st : {" Idle", " Selected", " Clicked"}) want.push_back({"mainmenu", b + std::string(st)});
+  for (const char* d : {"Dialogue Box Appear", "Dialogue Box Left", "Dialogue Box Right", "Dialogue Box Left Alt",
+                        "Dialogue Box Right Alt", "Dialogue Box Disappear", "Portrait bf"})
+    want.push_back({"dialogue", d});
+  for (const char* u : {"Pause Panel", "Fade Black", "Fade White", "Lock", "Button Retry", "Button Skip", "Button Menu"})
+    want.push_back({"ui", u});
+  want.push_back({"gameover", "Game Over Background"});
+  const std::vector<std::string> opponents = {"coach",  "neighbor", "lanternkeeper", "skater", "sailor",    "glitch",
+                                              "gardener", "keeper", "yeti",          "smith",  "astronomer"};
+  const std::vector<std::string> stages = {"Rehearsal", "Backyard",   "LanternHall", "Rooftop", "Boardwalk", "Arcade",
+                                           "Greenhouse", "Lighthouse", "Snowfield",   "Foundry", "Observatory"};
+  std::vector<std::string> cast = {"bf", "gf", "dad"};
+  cast.insert(cast.end(), opponents.begin(), opponents.end());
+  for (const std::string& id : cast) {
+    want.push_back({"icons", "Icon " + id});
+    want.push_back({"icons", "Icon " + id + " Losing"});
+  }
+  for (const std::string& id : opponents) {
+    std::string p = id;
+    p[0] = char(std::toupper(p[0]));
+    for (const char* a : {" Idle", " Sing Left", " Sing Down", " Sing Up", " Sing Right"}) want.push_back({id, p + a});
+  }
+  for (const char* a : {" Idle", " Sing Left", " Sing Down", " Sing Up", " Sing Right"}) want.push_back({"dad", std::string("Dad") + a});
+  for (const char* a : {"Sing Left", "Sing Down", "Sing Up", "Sing Right"}) {
+    want.push_back({"bf", std::string("BF ") + a});
+    want.push_back({"bf", std::string("BF ") + a + " Miss"});
+  }
+  for (const char* a : {"BF Idle", "BF Dead", "BF Dead Loop", "BF Dead Confirm"}) want.push_back({"bf", a});
+  for (const char* a : {"GF Dance Left", "GF Dance Right", "GF Cry"}) want.push_back({"gf", a});
+  for (const std::string& s : stages) {
+    want.push_back({"stage_" + s, s + " Back"});
+    want.push_back({"stage_" + s, s + " Floor"});
+    want.push_back({"story", "Week " + s});
+    want.push_back({"story", "Preview " + s});
+  }
+  for (auto& [sheet, anim] : want) EXPECT_TRUE(have[sheet].count(anim)) << sheet << " lacks " << anim;
+  // Every stage has at least one beat-reacting prop beside its two layers.
+  for (const std::string& s : stages) EXPECT_GE(have["stage_" + s].size(), 3u) << s;
+}
+
+TEST(ArtSheets, CharactersStandOnTheirFeetAndNotesTurnAboutTheirCentre) {
+  const nlohmann::json manifest = arttest::Manifest();
+  int characters = 0;
+  for (auto& s : manifest["sheets"]) {
+    bool character = s.value("kind", "") == "character";
+    characters += character;
+    for (auto& a : s["animations"]) {
+      std::string name = a["name"];
+      double px = a["pivot"][0], py = a["pivot"][1];
+      if (character) {
+        EXPECT_EQ(px, 0.5) << name;
+        EXPECT_EQ(py, 0.0) << name;
+      } else if (s["name"] == "notes") {
+        EXPECT_EQ(px, 0.5) << name;
+        EXPECT_EQ(py, 0.5) << name;
+      }
+    }
+  }
+  EXPECT_EQ(characters, 14);
+}
+
+TEST(ArtSheets, TheSpritesStayWithinTheirShareOfTheContentBudget) {
+  std::uintmax_t bytes = 0;
+  for (auto& e : std::filesystem::directory_iterator(arttest::SpritesDir()))
+    if (e.is_regular_file()) bytes += e.file_size();
+  EXPECT_LT(bytes, 15u * 1024 * 1024);
+}
+
+}  // namespace
