@@ -1,8 +1,10 @@
 #include "scenes/scene_table.h"
 
 #include "engine/scene/scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/play_scene.h"
+#include "scenes/stages/stage_builder.h"
 #include "scenes/test_stage.h"
 
 namespace Gloamreel {
@@ -11,8 +13,10 @@ void RegisterScenes() {
   // Scenes register themselves here as they are written: the menu scene (0), the play scene
   // (1), the game-over scene (2), the chart editor (14), the stage scenes by name, and the
   // other editors.
+  RegisterMenuScene();
   engine::SceneManager::Register(kPlayScene, kPlaySceneName, BuildPlayScene);
   engine::SceneManager::Register(kGameOverScene, kGameOverSceneName, BuildGameOverScene);
+  RegisterStockStages();
   TestStage::Register();
 }
 

@@ -1,0 +1,62 @@
+// Story progression: what happens when a story song ends, and the way back to the menu scene.
+//
+// The stored keys are "slectedWeek" N (the week's score, summed over every song ever finished
+// in it) and "liveMod" N (the index of the week's song to resume at; 0 once the week is done).
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "core/global_data_sfutt.h"
+#include "core/songdata.h"
+#include "engine/io/settings.h"
+#include "engine/platform/log.h"
+#include "engine/scene/scene.h"
+
+namespace Gloamreel {
+namespace {
+
+constexpr int kMenuSceneIndex = 0;
+constexpr int kPlaySceneIndex = 1;
+
+// A week score is a running sum over every play: it saturates instead of wrapping round.
+int AddSaturating(int a, int b) {
+  const std::int64_t sum = std::int64_t(a) + std::int64_t(b);
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return int(sum);
+}
+
+}  // namespace
+
+void GlobalDataSfutt::LoadNextStoryModeSong() {
+  // The finished song's score goes to the week the story menu started.
+  const std::string scoreKey = "slectedWeek" + std::to_string(selectedWeek);
+  engine::Settings::SetInt(scoreKey, AddSaturating(engine::Settings::GetInt(scoreKey, 0), weekScore));
+
+  weekScore = 0;
+  weekDead = 7;
+  currentWeekSong += 1;
+
+  const std::string resumeKey = "liveMod" + std::to_string(selectedStage);
+  if (currentWeekSong >= 0 && currentWeekSong < int(weekSongs.size())) {
+    // The next song of the week, in a fresh play scene.
+    engine::Settings::SetInt(resumeKey, currentWeekSong);
+    songNameToLoad = weekSongs[currentWeekSong];
+    Songdata::ResetThings();
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    const int index = active && active->buildIndex() >= 0 ? active->buildIndex() : kPlaySceneIndex;
+    engine::SceneManager::LoadScene(index);
+  } else {
+    // The week is over: the next visit starts it from its first song, and the story menu opens
+    // on the entry after it.
+    engine::Settings::SetInt(resumeKey, 0);
+    engine::Log::Info("this currentWeekSong " + std::to_string(0));
+    selectedWeek += 1;
+    GoToMainMenu();
+  }
+  engine::Log::Info("this currentWeekSong " + std::to_string(currentWeekSong));
+}
+
+void GlobalDataSfutt::GoToMainMenu() { engine::SceneManager::LoadScene(kMenuSceneIndex); }
+
+}  // namespace Gloamreel

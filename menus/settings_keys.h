@@ -1,0 +1,88 @@
+#pragma once
+// Every key the game keeps in the settings store, with its type and the value a reader uses
+// while the key is absent. Keys are case-sensitive and spelled exactly as stored (the week
+// score key really is "slectedWeek"): stored files of every earlier version use these names.
+//
+// Who writes what:
+//  - the eight lane keys, "volume" and "ghostTapping": the controls-and-sound panel of the
+//    options menu; read (and applied) by the menu scene's settings load;
+//  - "overrideStage": nothing in the game (a tester's switch, set with `gloamreel settings`);
+//  - "controlType", "NoteControlType": the two layout panels of the options menu; read by the
+//    play scene (touch layout kept, receptor rows placed);
+//  - "selectedDifficulty": the difficulty buttons of freeplay and story mode, and the story menu
+//    when it is created (it stores its value back, so an absent key becomes Normal);
+//  - "slectedWeek" N and "liveMod" N: the week progression at the end of every story song;
+//  - "appStoreUrl", "modPageUrl": nothing (defaults below; a build for a store can set them);
+//  - "advertsOff": nothing in the game (the engine's adverts read it).
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/input/key_code.h"
+
+namespace Gloamreel {
+
+enum class SettingType { Int, Float, String };
+
+struct SettingKey {
+  const char* key;
+  SettingType type;
+  int intDefault = 0;
+  float floatDefault = 0.f;
+  const char* stringDefault = "";
+};
+
+namespace settings_keys {
+
+// Lane bindings: primary keys (arrows) and secondary keys (A S W D), lanes 0 to 3.
+inline constexpr SettingKey kLeft{"left", SettingType::Int, int(engine::KeyCode::LeftArrow)};
+inline constexpr SettingKey kDown{"down", SettingType::Int, int(engine::KeyCode::DownArrow)};
+inline constexpr SettingKey kUp{"up", SettingType::Int, int(engine::KeyCode::UpArrow)};
+inline constexpr SettingKey kRight{"right", SettingType::Int, int(engine::KeyCode::RightArrow)};
+inline constexpr SettingKey kSecLeft{"secLeft", SettingType::Int, int(engine::KeyCode::A)};
+inline constexpr SettingKey kSecDown{"secDown", SettingType::Int, int(engine::KeyCode::S)};
+inline constexpr SettingKey kSecUp{"secUp", SettingType::Int, int(engine::KeyCode::W)};
+inline constexpr SettingKey kSecRight{"secRight", SettingType::Int, int(engine::KeyCode::D)};
+// The master volume, 0 to 1.
+inline constexpr SettingKey kVolume{"volume", SettingType::Float, 0, 1.f};
+// 0 false, anything else true.
+inline constexpr SettingKey kGhostTapping{"ghostTapping", SettingType::Int, 0};
+inline constexpr SettingKey kOverrideStage{"overrideStage", SettingType::Int, 0};
+// Index of the on-screen touch layout, and of the note layout.
+inline constexpr SettingKey kControlType{"controlType", SettingType::Int, 0};
+inline constexpr SettingKey kNoteControlType{"NoteControlType", SettingType::Int, 0};
+// A Diffuculty number. Freeplay reads Hard (2) when absent, the story menu Normal (1).
+inline constexpr SettingKey kSelectedDifficulty{"selectedDifficulty", SettingType::Int, 2};
+inline constexpr int kStoryDefaultDifficulty = 1;
+// Week N's score and resume point are these prefixes followed by N in decimal ("slectedWeek3").
+inline constexpr SettingKey kWeekScorePrefix{"slectedWeek", SettingType::Int, 0};
+inline constexpr SettingKey kWeekResumePrefix{"liveMod", SettingType::Int, 0};
+// The two link entries of the story menu. "{id}" in the store address becomes kAppIdentifier.
+inline constexpr SettingKey kAppStoreUrl{"appStoreUrl", SettingType::String, 0, 0.f,
+                                         "https://store.gloamreel.example/app/{id}"};
+inline constexpr SettingKey kModPageUrl{"modPageUrl", SettingType::String, 0, 0.f,
+                                        "https://gloamreel.example/mods"};
+inline constexpr SettingKey kAdvertsOff{"advertsOff", SettingType::Int, 0};
+
+inline constexpr const char* kAppIdentifier = "org.gloamreel.Gloamreel";
+
+// The eight lane bindings in the order the controls panel lists them: primary 0..3, then
+// secondary 0..3.
+inline constexpr std::array<SettingKey, 8> kLaneKeys = {kLeft,    kDown,    kUp,    kRight,
+                                                        kSecLeft, kSecDown, kSecUp, kSecRight};
+
+// Every fixed key (the week keys are prefixes, listed too).
+inline constexpr std::array<SettingKey, 19> kAll = {
+    kLeft,          kDown,           kUp,
+    kRight,         kSecLeft,        kSecDown,
+    kSecUp,         kSecRight,       kVolume,
+    kGhostTapping,  kOverrideStage,  kControlType,
+    kNoteControlType, kSelectedDifficulty, kWeekScorePrefix,
+    kWeekResumePrefix, kAppStoreUrl, kModPageUrl,
+    kAdvertsOff};
+
+inline std::string WeekScoreKey(int week) { return std::string(kWeekScorePrefix.key) + std::to_string(week); }
+inline std::string WeekResumeKey(int week) { return std::string(kWeekResumePrefix.key) + std::to_string(week); }
+
+}  // namespace settings_keys
+}  // namespace Gloamreel

@@ -1,0 +1,198 @@
+#include "menus/story_mode.h"
+
+#include "core/diffuculty.h"
+#include "core/global_data_sfutt.h"
+#include "engine/input/input.h"
+#include "engine/io/settings.h"
+#include "engine/platform/log.h"
+#include "engine/platform/url_opener.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_event.h"
+#include "menus/menu_menager.h"
+#include "menus/settings_keys.h"
+
+namespace Gloamreel {
+
+namespace keys = settings_keys;
+
+namespace {
+constexpr int kPlayScene = 1;
+constexpr float kDimmedEntryAlpha = 0.45f;
+}  // namespace
+
+void StoryMode::Awake() {
+  const char* key = keys::kSelectedDifficulty.key;
+  selectedDifficulty =
+      engine::Settings::HasKey(key) ? engine::Settings::GetInt(key, keys::kStoryDefaultDifficulty) : keys::kStoryDefaultDifficulty;
+  if (selectedDifficulty < 0 || selectedDifficulty > 2) selectedDifficulty = keys::kStoryDefaultDifficulty;
+  engine::Settings::SetInt(key, selectedDifficulty);
+  ShowDifficulty();
+}
+
+void StoryMode::OnEnable() {
+  selectedWeek = GlobalDataSfutt::selectedWeek;
+  // The list always shows the selected entry in its place. (Left as it was for entry 0, a list
+  // scrolled on an earlier visit would show another week than the one selected.)
+  if (weeksLayout) weeksLayout->padding.top = -kEntryPitch * selectedWeek;
+  GlobalDataSfutt::weekDead = 7;
+  UpdateUI();
+}
+
+void StoryMode::Update() {
+  if (MenuMenager::KeysTaken()) return;
+  using engine::Input;
+  using engine::KeyCode;
+  if (Input::GetKeyDown(KeyCode::LeftArrow)) StepDifficulty(-1);
+  if (Input::GetKeyDown(KeyCode::RightArrow)) StepDifficulty(+1);
+  if (Input::GetKeyDown(KeyCode::DownArrow)) MoveDown();
+  if (Input::GetKeyDown(KeyCode::UpArrow)) MoveUp();
+  if (Input::GetKeyDown(KeyCode::Return) && IsWeek(selectedWeek)) StartRoutine(LoadWeek());
+}
+
+void StoryMode::MoveDown() {
+  if (weeks.empty() || selectedWeek >= int(weeks.size()) - 1) return;
+  selectedWeek += 1;
+  if (scrollSound) scrollSound->Play();
+  UpdateUI();
+  StartRoutine(Scroll(1));
+}
+
+void StoryMode::MoveUp() {
+  if (selectedWeek <= 0) return;
+  selectedWeek -= 1;
+  if (scrollSound) scrollSound->Play();
+  UpdateUI();
+  StartRoutine(Scroll(0));
+}
+
+void StoryMode::StepDifficulty(int by) {
+  selectedDifficulty += by;
+  if (selectedDifficulty < 0) selectedDifficulty = 2;
+  if (selectedDifficulty > 2) selectedDifficulty = 0;
+  ShowDifficulty();
+}
+
+void StoryMode::ShowDifficulty() {
+  if (!difficultyImage || selectedDifficulty < 0 || selectedDifficulty > 2) return;
+  difficultyImage->sprite = difficulties[selectedDifficulty];
+  if (auto* rt = engine::RectTransform::Of(difficultyImage->gameObject())) rt->sizeDelta = spriteSizes[selectedDifficulty];
+}
+
+void StoryMode::clickUp() {
+  MoveUp();
+  GlobalDataSfutt::selectedWeek = selectedWeek;
+}
+
+void StoryMode::clickDown() {
+  MoveDown();
+  GlobalDataSfutt::selectedWeek = selectedWeek;
+}
+
+void StoryMode::clickLeft() {
+  StepDifficulty(-1);
+  engine::Settings::SetInt(keys::kSelectedDifficulty.key, selectedDifficulty);
+}
+
+void StoryMode::clickRight() {
+  StepDifficulty(+1);
+  engine::Settings::SetInt(keys::kSelectedDifficulty.key, selectedDifficulty);
+}
+
+void StoryMode::ClickEntry(int entry) {
+  if (entry == selectedWeek) {
+    clickOK();
+    return;
+  }
+  while (entry > selectedWeek && selectedWeek < int(weeks.size()) - 1) clickDown();
+  while (entry < selectedWeek && selectedWeek > 0) clickUp();
+}
+
+void StoryWeekEntry::OnPointerClick(engine::PointerEventData&) {
+  if (story && !MenuMenager::KeysTaken()) story->ClickEntry(entry);
+}
+
+void StoryMode::clickOK() {
+  if (IsWeek(selectedWeek)) StartRoutine(LoadWeek());
+  else if (selectedWeek == kStoreEntry) engine::UrlOpener::Open(StorePageUrl());
+  else if (selectedWeek == kModPageEntry) engine::UrlOpener::Open(ModPageUrl());
+  if (scrollSound) scrollSound->Play();
+}
+
+std::string StoryMode::StorePageUrl() {
+  std::string url = engine::Settings::GetString(keys::kAppStoreUrl.key, keys::kAppStoreUrl.stringDefault);
+  const std::string marker = "{id}";
+  for (std::size_t at = url.find(marker); at != std::string::npos; at = url.find(marker, at))
+    url.replace(at, marker.size(), keys::kAppIdentifier);
+  return url;
+}
+
+std::string StoryMode::ModPageUrl() {
+  return engine::Settings::GetString(keys::kModPageUrl.key, keys::kModPageUrl.stringDefault);
+}
+
+std::string StoryMode::TracksText(const std::vector<std::string>& tracks) {
+  std::string joined;
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    if (i) joined += '.';
+    joined += tracks[i];
+  }
+  std::string shown;
+  for (char c : joined) {
+    if (c == '.') shown += ", ";
+    else shown += c;
+  }
+  return shown;
+}
+
+void StoryMode::UpdateUI() {
+  for (std::size_t i = 0; i < weeks.size(); ++i) {
+    if (!weeks[i]) continue;
+    if (auto* g = weeks[i]->GetComponent<engine::Graphic>()) g->color.a = int(i) == selectedWeek ? 1.f : kDimmedEntryAlpha;
+  }
+  if (selectedWeek < 0 || selectedWeek >= int(weeks.size()) || !weeks[selectedWeek]) return;
+  const WeekData& week = *weeks[selectedWeek];
+  if (weekName) weekName->text = week.weekName;
+  if (oponenent && oponenent->HasState(0, week.weekName)) oponenent->Play(week.weekName);
+  if (weekTracks) weekTracks->text = TracksText(week.tracks);
+  if (weekScore)
+    weekScore->text = "SCORE: " + std::to_string(engine::Settings::GetInt(keys::WeekScoreKey(selectedWeek), 0));
+}
+
+engine::Routine StoryMode::Scroll(int mode) {
+  if (mode != 0 && mode != 1) co_return;
+  const int step = mode == 0 ? +5 : -5;
+  for (int i = 0; i < 38; ++i) {
+    if (weeksLayout) {
+      weeksLayout->padding.top += step;
+      weeksLayout->LayoutNow();
+    }
+    co_await engine::WaitForSeconds{0.001f};
+  }
+}
+
+engine::Routine StoryMode::LoadWeek() {
+  const WeekData* week = weeks[selectedWeek].Get();
+  if (!week || week->tracks.empty()) {
+    engine::Log::Error("Week " + std::to_string(selectedWeek) + " has no songs in this build");
+    co_return;
+  }
+  GlobalDataSfutt::isStoryMode = true;
+  if (MenuMenager* menu = MenuMenager::instance.Get(); menu && menu->selectSound) menu->selectSound->Play();
+  GlobalDataSfutt::weekSongs = week->tracks;
+  GlobalDataSfutt::currentWeekSong = 0;
+  GlobalDataSfutt::songNameToLoad = GlobalDataSfutt::weekSongs[0];
+  GlobalDataSfutt::selectedDifficulty = static_cast<Diffuculty>(selectedDifficulty);
+  GlobalDataSfutt::songPath = week->songsPath;
+  GlobalDataSfutt::selectedStage = selectedWeek;
+  // The songs' scores go to the week being started, however it was selected.
+  GlobalDataSfutt::selectedWeek = selectedWeek;
+  if (blackFade) {
+    blackFade->gameObject().SetActive(true);
+    blackFade->SetTrigger("Transition");
+  }
+  co_await engine::WaitForSeconds{1.2f};
+  engine::SceneManager::LoadScene(kPlayScene);
+}
+
+}  // namespace Gloamreel

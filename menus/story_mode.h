@@ -1,0 +1,89 @@
+#pragma once
+// StoryMode: the story menu. A vertical list of week entries (scrolled by the top padding of
+// its layout, 190 units per entry), the selected week's name, tracks and stored score, an
+// opponent preview and the difficulty picture. Return (or the OK button) starts the selected
+// week: the global game state is set and the play scene is loaded after the fade. The two
+// link entries after the weeks open the store page and the mod page (OK button only).
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/math.h"
+#include "engine/scene/ref.h"
+#include "engine/time/routine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/vertical_layout_group.h"
+#include "menus/week_data.h"
+
+namespace Gloamreel {
+
+class StoryMode : public engine::Component {
+ public:
+  static constexpr int kWeekCount = 11;
+  static constexpr int kStoreEntry = 11;
+  static constexpr int kModPageEntry = 12;
+  static constexpr int kEntryPitch = 190;  // layout units between two entries
+
+  engine::Ref<engine::VerticalLayoutGroup> weeksLayout;
+  engine::Ref<engine::Text> weekScore, weekName, weekTracks;
+  engine::Ref<engine::Image> difficultyImage;
+  std::array<std::shared_ptr<engine::Sprite>, 3> difficulties;
+  std::array<engine::Vector2, 3> spriteSizes{};
+  int selectedWeek = 0;
+  int selectedDifficulty = 1;
+  std::vector<engine::Ref<WeekData>> weeks;
+  std::vector<engine::Ref<engine::GameObject>> weekObject;  // kept for the scene
+  engine::Ref<engine::Animator> blackFade;
+  engine::Ref<engine::AudioSource> scrollSound;
+  engine::Ref<engine::Animator> oponenent;
+
+  void clickOK();
+  void clickUp();
+  void clickDown();
+  void clickLeft();
+  void clickRight();
+  // A click on entry `entry`: the selected entry starts (as OK); another becomes selected,
+  // scrolling there as the buttons do.
+  void ClickEntry(int entry);
+
+  // "Track one, Track two, Track three": the names joined with "." and every "." then shown
+  // as ", ".
+  static std::string TracksText(const std::vector<std::string>& tracks);
+  // The store page address with the game's identifier, and the mod page address (settings).
+  static std::string StorePageUrl();
+  static std::string ModPageUrl();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  engine::Routine LoadWeek();
+  engine::Routine Scroll(int mode);
+  void UpdateUI();
+  void ShowDifficulty();
+  void StepDifficulty(int by);
+  void MoveDown();
+  void MoveUp();
+  bool IsWeek(int entry) const { return entry >= 0 && entry < kWeekCount && entry < int(weeks.size()); }
+};
+
+// On each entry of the story list: a click selects it, a click on the selected one starts it.
+class StoryWeekEntry : public engine::Component {
+ public:
+  engine::Ref<StoryMode> story;
+  int entry = 0;
+
+ protected:
+  void OnPointerClick(engine::PointerEventData&) override;
+};
+
+}  // namespace Gloamreel

@@ -1,0 +1,54 @@
+#include "scenes/menu_scene.h"
+
+#include "engine/render/camera.h"
+#include "engine/ui/ui_factory.h"
+#include "menus/main_menu.h"
+#include "menus/menu_menager.h"
+#include "scenes/menu_scene_parts.h"
+#include "scenes/scene_table.h"
+
+namespace Gloamreel {
+
+using engine::GameObject;
+
+void BuildMenuScene(engine::Scene&) {
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0, 1};
+
+  // The controller comes first, so that its keys are read before the menus' own each frame.
+  GameObject* controller = GameObject::Create("MenuMenager");
+  auto* menu = controller->AddComponent<MenuMenager>();
+  menu->currentMenu = 0;
+  menu_scene::Shared shared;
+  shared.menu = menu;
+  menu->song = menu_scene::SoundSource(GameObject::Create("Music", &controller->transform()), "music/menu_theme.ogg",
+                                       true, true);
+  shared.select = menu_scene::SoundSource(GameObject::Create("SelectSound", &controller->transform()),
+                                          "sounds/menu_confirm.ogg");
+  shared.back =
+      menu_scene::SoundSource(GameObject::Create("BackSound", &controller->transform()), "sounds/menu_back.ogg");
+  shared.scroll =
+      menu_scene::SoundSource(GameObject::Create("ScrollSound", &controller->transform()), "sounds/menu_scroll.ogg");
+  menu->selectSound = shared.select;
+  menu->backSound = shared.back;
+
+  engine::Canvas* canvas = engine::UIFactory::CreateCanvas("Canvas");
+  engine::Transform* c = &canvas->transform();
+  // The fade is made first so that the menus can be given it, and drawn last, over them.
+  engine::Animator* fade = menu_scene::BuildFade(c);
+  shared.blackFade = fade;
+  menu->blackFade = fade;
+
+  menu->startMenu = menu_scene::BuildTitle(c, shared);
+  menu->mainMenu = menu_scene::BuildMainMenu(c, shared);
+  menu->storymodeMenu = menu_scene::BuildStoryMenu(c, shared);
+  menu->freeplayMenu = menu_scene::BuildFreeplayMenu(c, shared);
+  menu->optionsMenu = menu_scene::BuildOptionsMenu(c, shared);
+  menu->mainMenuScript = menu->mainMenu->GetComponent<MainMenu>();
+  if (fade) fade->transform().SetAsLastSibling();
+}
+
+void RegisterMenuScene() { engine::SceneManager::Register(kMenuScene, kMenuSceneName, BuildMenuScene); }
+
+}  // namespace Gloamreel

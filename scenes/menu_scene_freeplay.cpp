@@ -1,0 +1,76 @@
+// The freeplay menu: the list of played songs on the left (the selected one enlarged in the
+// middle), the song's figures and the difficulty on the right, with the bot toggle.
+#include "engine/ui/canvas.h"
+#include "engine/ui/vertical_layout_group.h"
+#include "menus/freeplay_item.h"
+#include "menus/freeplay_menu.h"
+#include "menus/menu_menager.h"
+#include "scenes/menu_art.h"
+#include "scenes/menu_scene_parts.h"
+
+namespace Gloamreel::menu_scene {
+
+using engine::GameObject;
+using engine::TextAnchor;
+using engine::Vector2;
+
+namespace {
+// Canvas height of the selected row's top edge: the selected row is centred on the screen.
+constexpr float kSelectedRowTop = 360.f + FreeplayMenu::kRowPitch / 2.f;
+}
+
+GameObject* BuildFreeplayMenu(engine::Transform* canvas, Shared& shared) {
+  GameObject* root = FullNode(canvas, "FreeplayMenu");
+  engine::Transform* t = &root->transform();
+  auto* freeplay = root->AddComponent<FreeplayMenu>();
+  freeplay->blackFade = shared.blackFade;
+  freeplay->scrollSound = shared.scroll;
+
+  freeplay->background =
+      Backdrop(t, "Background", "Menu Background Freeplay", {0.16f, 0.62f, 0.66f, 1}, {0.08f, 0.3f, 0.42f, 1});
+
+  Panel(t, "ListPanel", {440, 360}, {800, 590});
+  auto* highlight = Node(t, "Highlight", {440, 360}, {790, 150})->AddComponent<engine::Image>();
+  highlight->color = {1, 1, 1, 0.1f};
+  highlight->raycastTarget = false;
+
+  GameObject* viewport = Node(t, "Viewport", {440, 360}, {790, 584});
+  viewport->AddComponent<engine::RectMask2D>();
+  GameObject* contents = GameObject::Create("Contents", &viewport->transform());
+  const float viewportTop = 360.f + 584.f / 2.f;
+  engine::RectTransform::Of(*contents)->Set({0, 1}, {1, 1}, {0, -(viewportTop - kSelectedRowTop)}, {0, 208}, {0.5f, 1});
+  auto* layout = contents->AddComponent<engine::VerticalLayoutGroup>();
+  layout->childControlHeight = false;
+  layout->padding.left = 40;
+  layout->padding.right = 20;
+  freeplay->contents = contents;
+  freeplay->item = engine::Prefab{"FreeplayRow", [](GameObject& go) {
+                                    engine::RectTransform::Of(go)->sizeDelta = {730, float(FreeplayMenu::kRowPitch)};
+                                    auto* text = go.AddComponent<engine::Text>();
+                                    text->fontSize = 44;
+                                    text->bold = true;
+                                    text->alignment = TextAnchor::MiddleLeft;
+                                    text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+                                    go.AddComponent<freeplayItem>();
+                                  }};
+
+  MenuMenager* menu = shared.menu;
+  IconButton(t, "Back", "Button Back", "<", {40, 688}, 52, [menu] { menu->clickBack(); });
+  Label(t, "Title", "FREEPLAY", 38, {240, 688}, {300, 50}, TextAnchor::MiddleLeft, palette::kText, true, true);
+
+  engine::Image* statsPanel = Panel(t, "StatsPanel", {1060, 420}, {360, 440});
+  freeplay->stats = Label(&statsPanel->transform(), "Stats", "", 28, {180, 220}, {310, 400}, TextAnchor::UpperLeft);
+
+  IconButton(t, "DifficultyLeft", "Button Left", "<", {915, 150}, 52, [freeplay] { freeplay->ClickLeft(); });
+  IconButton(t, "DifficultyRight", "Button Right", ">", {1205, 150}, 52, [freeplay] { freeplay->ClickRight(); });
+  TextButton(t, "Play", "PLAY", {1060, 150}, {190, 54}, [freeplay] { freeplay->ClickOk(); }, 30);
+  freeplay->myToggle = MenuToggle(t, "BotToggle", "Bot plays the song", {1070, 82}, {340, 40});
+
+  Label(t, "Hint", "\xE2\x86\x91 \xE2\x86\x93 song     \xE2\x86\x90 \xE2\x86\x92 difficulty     Enter play     Esc back",
+        22, {440, 32}, {800, 36}, TextAnchor::MiddleCenter, palette::kText, true, true);
+
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace Gloamreel::menu_scene

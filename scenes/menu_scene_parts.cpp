@@ -1,0 +1,206 @@
+#include "scenes/menu_scene_parts.h"
+
+#include "engine/ui/rect_transform.h"
+#include "scenes/menu_art.h"
+
+namespace Gloamreel::menu_scene {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vector2;
+
+GameObject* Node(Transform* parent, const std::string& name, Vector2 centre, Vector2 size) {
+  GameObject* go = GameObject::Create(name, parent);
+  RectTransform::Of(*go)->Set({0, 0}, {0, 0}, centre, size);
+  return go;
+}
+
+GameObject* FullNode(Transform* parent, const std::string& name) {
+  GameObject* go = GameObject::Create(name, parent);
+  RectTransform::Of(*go)->Stretch();
+  return go;
+}
+
+engine::Image* Picture(Transform* parent, const std::string& name, const std::string& animation, Vector2 centre,
+                       Vector2 size, Color fallback) {
+  GameObject* go = Node(parent, name, centre, size);
+  auto* image = go->AddComponent<engine::Image>();
+  image->raycastTarget = false;
+  image->sprite = animation.empty() ? nullptr : menu_art::Frame(animation);
+  if (!image->sprite) image->color = fallback;
+  image->preserveAspect = true;
+  return image;
+}
+
+engine::Image* Backdrop(Transform* parent, const std::string& name, const std::string& animation, Color top,
+                        Color bottom) {
+  GameObject* go = FullNode(parent, name);
+  auto* image = go->AddComponent<engine::Image>();
+  image->raycastTarget = false;
+  image->sprite = animation.empty() ? nullptr : menu_art::Frame(animation);
+  if (!image->sprite) image->sprite = menu_art::Gradient(top, bottom);
+  return image;
+}
+
+engine::Image* Panel(Transform* parent, const std::string& name, Vector2 centre, Vector2 size, Color color) {
+  GameObject* go = Node(parent, name, centre, size);
+  // A thin edge: a slightly larger rectangle behind the panel.
+  auto* edge = Node(&go->transform(), "Edge", {size.x / 2, size.y / 2}, {size.x + 6, size.y + 6})
+                   ->AddComponent<engine::Image>();
+  edge->color = palette::kPanelEdge;
+  edge->raycastTarget = false;
+  auto* fill = Node(&go->transform(), "Fill", {size.x / 2, size.y / 2}, size)->AddComponent<engine::Image>();
+  fill->color = color;
+  fill->raycastTarget = false;
+  // The panel's own image catches pointers (so clicks on it do not reach what lies below).
+  auto* image = go->AddComponent<engine::Image>();
+  image->color = {0, 0, 0, 0};
+  return image;
+}
+
+engine::Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize, Vector2 centre,
+                    Vector2 size, engine::TextAnchor align, Color color, bool bold, bool shadow) {
+  if (shadow) {
+    auto* back = Node(parent, name + " shadow", {centre.x + 3, centre.y - 3}, size)->AddComponent<engine::Text>();
+    back->text = text;
+    back->fontSize = fontSize;
+    back->bold = bold;
+    back->alignment = align;
+    back->color = palette::kShadow;
+    back->raycastTarget = false;
+  }
+  auto* t = Node(parent, name, centre, size)->AddComponent<engine::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->bold = bold;
+  t->alignment = align;
+  t->color = color;
+  t->raycastTarget = false;
+  return t;
+}
+
+engine::Button* IconButton(Transform* parent, const std::string& name, const std::string& animation,
+                           const std::string& fallbackLabel, Vector2 centre, float size, std::function<void()> onClick) {
+  GameObject* go = Node(parent, name, centre, {size, size});
+  auto* image = go->AddComponent<engine::Image>();
+  image->sprite = menu_art::Frame(animation);
+  image->preserveAspect = true;
+  if (!image->sprite) {
+    image->color = {0.42f, 0.36f, 0.86f, 1};
+    auto* t = Node(&go->transform(), "Text", {size / 2, size / 2}, {size, size})->AddComponent<engine::Text>();
+    t->text = fallbackLabel;
+    t->fontSize = int(size * 0.45f);
+    t->bold = true;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+  }
+  auto* button = go->AddComponent<engine::Button>();
+  button->targetGraphic = image;
+  button->onClick.AddListener(std::move(onClick));
+  return button;
+}
+
+engine::Button* TextButton(Transform* parent, const std::string& name, const std::string& label, Vector2 centre,
+                           Vector2 size, std::function<void()> onClick, int fontSize) {
+  // The light edge is a rectangle drawn just before the face (a sibling made first).
+  auto* frame = Node(parent, name + " edge", centre, {size.x + 6, size.y + 6})->AddComponent<engine::Image>();
+  frame->color = {1, 1, 1, 0.9f};
+  frame->raycastTarget = false;
+  GameObject* go = Node(parent, name, centre, size);
+  auto* image = go->AddComponent<engine::Image>();
+  image->color = {0.4f, 0.33f, 0.85f, 1};
+  auto* t = Node(&go->transform(), "Text", {size.x / 2, size.y / 2}, size)->AddComponent<engine::Text>();
+  t->text = label;
+  t->fontSize = fontSize;
+  t->bold = true;
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->raycastTarget = false;
+  auto* button = go->AddComponent<engine::Button>();
+  button->targetGraphic = image;
+  button->onClick.AddListener(std::move(onClick));
+  return button;
+}
+
+engine::Toggle* MenuToggle(Transform* parent, const std::string& name, const std::string& label, Vector2 centre,
+                           Vector2 size) {
+  GameObject* go = Node(parent, name, centre, size);
+  auto* hit = go->AddComponent<engine::Image>();
+  hit->color = {0, 0, 0, 0};
+  auto* toggle = go->AddComponent<engine::Toggle>();
+  const float box = size.y;
+  GameObject* bg = Node(&go->transform(), "Background", {box / 2, box / 2}, {box, box});
+  auto* bgImage = bg->AddComponent<engine::Image>();
+  bgImage->color = {0.95f, 0.93f, 1.f, 1};
+  GameObject* mark = Node(&bg->transform(), "Checkmark", {box / 2, box / 2}, {box * 0.6f, box * 0.6f});
+  auto* markImage = mark->AddComponent<engine::Image>();
+  markImage->color = {0.36f, 0.75f, 0.35f, 1};
+  markImage->raycastTarget = false;
+  auto* text = Node(&go->transform(), "Label", {box + 12 + (size.x - box - 12) / 2, box / 2}, {size.x - box - 12, box})
+                   ->AddComponent<engine::Text>();
+  text->text = label;
+  text->fontSize = int(box * 0.55f);
+  text->bold = true;
+  text->alignment = engine::TextAnchor::MiddleLeft;
+  text->raycastTarget = false;
+  toggle->targetGraphic = bgImage;
+  toggle->graphic = markImage;
+  toggle->SetIsOnWithoutNotify(false);
+  return toggle;
+}
+
+std::shared_ptr<engine::RuntimeAnimatorController> Prefer(
+    const std::string& contentName, const std::function<std::shared_ptr<engine::RuntimeAnimatorController>()>& fallback) {
+  if (auto c = menu_art::ContentController(contentName)) return c;
+  return fallback ? fallback() : nullptr;
+}
+
+engine::Animator* Animate(GameObject* go, std::shared_ptr<engine::RuntimeAnimatorController> controller) {
+  if (!controller) return nullptr;
+  auto* animator = go->AddComponent<engine::Animator>();
+  animator->runtimeAnimatorController = std::move(controller);
+  return animator;
+}
+
+std::shared_ptr<engine::AnimatorController> BeatLoop(const std::string& name, const std::string& animation) {
+  if (!menu_art::HasAnim(animation)) {
+    menu_art::ReportMissing("the animation \"" + animation + "\"");
+    return nullptr;
+  }
+  menu_art::ControllerBuilder b(name);
+  b.Clip("Bop", animation, true, 24, kMenuBeat).State("Bop", "Bop");
+  return b.Build();
+}
+
+engine::AudioSource* SoundSource(GameObject* go, const std::string& sound, bool loop, bool playOnAwake) {
+  auto* source = go->AddComponent<engine::AudioSource>();
+  source->SetClip(menu_art::Sound(sound));
+  source->SetLoop(loop);
+  source->playOnAwake = playOnAwake;
+  return source;
+}
+
+engine::Animator* BuildFade(Transform* canvas) {
+  GameObject* go = FullNode(canvas, "BlackFade");
+  auto* image = go->AddComponent<engine::Image>();
+  image->color = {0, 0, 0, 0};
+  image->raycastTarget = false;
+  // Dark in 1.0 s, held while the menus change (at 1.2 s), then light again.
+  menu_art::ControllerBuilder b("black_fade");
+  b.Trigger("Transition")
+      .Clip("Clear", "", false, 0, 0.1f, {menu_art::Track("alpha", {{0, 0}})})
+      .Clip("Transition", "", false, 0, 1.8f, {menu_art::Track("alpha", {{0, 0}, {1.0f, 1}, {1.3f, 1}, {1.8f, 0}})})
+      .State("Clear", "Clear")
+      .State("Transition", "Transition")
+      .Transition({{"from", "Any"},
+                   {"to", "Transition"},
+                   {"canTransitionToSelf", true},
+                   {"conditions", {{{"param", "Transition"}, {"op", "if"}}}}})
+      .Transition({{"from", "Transition"}, {"to", "Clear"}, {"hasExitTime", true}, {"exitTime", 1.0}});
+  auto* animator = Animate(go, b.Build());
+  go->SetActive(false);
+  return animator;
+}
+
+}  // namespace Gloamreel::menu_scene
