@@ -64,12 +64,14 @@ engine::Image* AddImage(GameObject* go, Color color, std::shared_ptr<engine::Spr
 }
 
 // A bar that shows a value: background, then the fill from `direction`'s start to the value.
-engine::Slider* AddBar(GameObject* go, Color back, Color fill, engine::Slider::Direction direction) {
+engine::Slider* AddBar(GameObject* go, Color back, Color fill, engine::Slider::Direction direction,
+                      std::shared_ptr<engine::Sprite> backSprite = nullptr,
+                      std::shared_ptr<engine::Sprite> fillSprite = nullptr) {
   GameObject* background = GameObject::Create("Background", &go->transform());
-  AddImage(background, back);
+  AddImage(background, back, std::move(backSprite));
   engine::RectTransform::Of(*background)->Stretch();
   GameObject* fillGo = GameObject::Create("Fill", &go->transform());
-  AddImage(fillGo, fill);
+  AddImage(fillGo, fill, std::move(fillSprite));
   auto* fillRect = engine::RectTransform::Of(*fillGo);
   fillRect->Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto* slider = go->AddComponent<engine::Slider>();
@@ -100,20 +102,28 @@ void BuildHud(const PlaySceneArt& art, GameObject*& canvasOut) {
   canvasOut = canvasGo;
   auto* bar = canvasGo->AddComponent<HealthBar>();
 
+  if (art.healthBack) {
+    GameObject* back = GameObject::Create("Health Bar Frame", &canvasGo->transform());
+    Ui(back, {0.5f, 0}, {0, 88}, {656, 46});
+    AddImage(back, Color::White(), art.healthBack);
+  }
   GameObject* hp = GameObject::Create("Health Bar", &canvasGo->transform());
-  Ui(hp, {0.5f, 0}, {0, 88}, {600, 22});
+  Ui(hp, {0.5f, 0}, {0, 88}, {636, 34});
   // Health fills from the player's (right) end: the player's colour grows as health rises.
-  auto* slider = AddBar(hp, Color{0.78f, 0.22f, 0.3f, 1}, Color{0.25f, 0.85f, 0.45f, 1},
-                        engine::Slider::Direction::RightToLeft);
+  auto* slider = AddBar(hp, art.healthOpponent ? Color::White() : Color{0.78f, 0.22f, 0.3f, 1},
+                        art.healthPlayer ? Color::White() : Color{0.25f, 0.85f, 0.45f, 1},
+                        engine::Slider::Direction::RightToLeft, art.healthOpponent, art.healthPlayer);
   slider->SetMinValue(0);
   slider->SetMaxValue(100);
   slider->SetValueWithoutNotify(50);
   bar->hpBar = slider;
 
+  // The icons sit over the ends of the bar; the health bar sizes them to their sprites.
   GameObject* playerIcon = GameObject::Create("Player Icon", &canvasGo->transform());
-  Ui(playerIcon, {0.5f, 0}, {360, 88}, {120, 120});
+  Ui(playerIcon, {0.5f, 0}, {350, 96}, {120, 120});
   GameObject* opponentIcon = GameObject::Create("Opponent Icon", &canvasGo->transform());
-  Ui(opponentIcon, {0.5f, 0}, {-360, 88}, {120, 120});
+  Ui(opponentIcon, {0.5f, 0}, {-350, 96}, {120, 120});
+  for (GameObject* icon : {playerIcon, opponentIcon}) icon->transform().SetLocalScale({0.72f, 0.72f, 1});
   bar->playerIcon = AddImage(playerIcon, Color::White(), art.iconPlayer);
   bar->opponentIcon = AddImage(opponentIcon, Color::White(), art.iconOpponent);
   bar->playerIcon->preserveAspect = true;
@@ -124,7 +134,7 @@ void BuildHud(const PlaySceneArt& art, GameObject*& canvasOut) {
   bar->opponentDed = art.iconOpponentLosing;
 
   GameObject* score = GameObject::Create("Score", &canvasGo->transform());
-  Ui(score, {0.5f, 0}, {0, 44}, {1000, 32});
+  Ui(score, {0.5f, 0}, {0, 34}, {1000, 32});
   bar->scoreText = AddText(score, 22, engine::TextAnchor::MiddleCenter);
   bar->scoreText->text = HealthBar::ScoreLine(PlayerStat{});
 
@@ -132,13 +142,21 @@ void BuildHud(const PlaySceneArt& art, GameObject*& canvasOut) {
   Ui(label, {0, 0}, {16, 10}, {700, 26}, {0, 0});
   bar->songText = AddText(label, 18, engine::TextAnchor::LowerLeft, Color{0.85f, 0.85f, 0.9f, 1});
 
+  if (art.timeBack) {
+    GameObject* back = GameObject::Create("Time Bar Frame", &canvasGo->transform());
+    Ui(back, {0.5f, 1}, {0, -26}, {436, 38});
+    AddImage(back, Color::White(), art.timeBack);
+  }
   GameObject* timeGo = GameObject::Create("Time Bar", &canvasGo->transform());
-  Ui(timeGo, {0.5f, 1}, {0, -24}, {420, 18});
+  Ui(timeGo, {0.5f, 1}, {0, -26}, {420, 28});
   auto* timeBar = canvasGo->AddComponent<SongTimeBar>();
-  timeBar->timeBar = AddBar(timeGo, Color{0, 0, 0, 0.55f}, Color{1, 1, 1, 0.85f}, engine::Slider::Direction::LeftToRight);
+  timeBar->timeBar = AddBar(timeGo, Color{0, 0, 0, art.timeBack ? 0.f : 0.55f},
+                            art.timeFill ? Color::White() : Color{0.95f, 0.6f, 0.25f, 0.9f},
+                            engine::Slider::Direction::LeftToRight, nullptr, art.timeFill);
   GameObject* timeText = GameObject::Create("Time Left", &timeGo->transform());
   engine::RectTransform::Of(*timeText)->Stretch();
-  timeBar->timeText = AddText(timeText, 16, engine::TextAnchor::MiddleCenter, Color{0.1f, 0.1f, 0.15f, 1});
+  timeBar->timeText = AddText(timeText, 18, engine::TextAnchor::MiddleCenter);
+  timeBar->timeText->bold = true;
 }
 
 LoadSong* BuildController() {
@@ -246,7 +264,7 @@ void BuildAudio(LoadSong& song) {
   for (const auto& path : misses)
     if (auto clip = LoadSound(path)) song.noteMissClip.push_back(clip);
 
-  const std::string start = engine::Files::Join(sounds, "start.ogg");
+  const std::string start = engine::Files::Join(sounds, "song_start.ogg");
   song.startSound = engine::Files::IsFile(start) ? LoadSound(start) : nullptr;
   if (!song.startSound) song.startSound = Silence(0.5);
 }
@@ -259,8 +277,13 @@ void BuildCountdown(LoadSong& song) {
 // Screens over the HUD: the bot marker, the pause screen, the loading error and the fade.
 void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud) {
   GameObject* bot = GameObject::Create("Bot Mode", &hud.transform());
-  Ui(bot, {0.5f, 1}, {0, -60}, {400, 40});
-  AddText(bot, 26, engine::TextAnchor::MiddleCenter, Color{1, 0.85f, 0.4f, 1})->text = "BOT PLAY";
+  if (art.botPlay) {
+    Ui(bot, {0.5f, 1}, {0, -92}, {240, 66});
+    AddImage(bot, Color::White(), art.botPlay)->preserveAspect = true;
+  } else {
+    Ui(bot, {0.5f, 1}, {0, -70}, {400, 40});
+    AddText(bot, 26, engine::TextAnchor::MiddleCenter, Color{1, 0.85f, 0.4f, 1})->text = "BOT PLAY";
+  }
   bot->SetActive(false);
   song.botMode = bot;
 

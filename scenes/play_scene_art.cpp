@@ -164,6 +164,18 @@ void Fallback(PlaySceneArt& art) {
   }
 }
 
+// A sheet of the content build, or null (quietly: the HUD then draws plain colours).
+std::shared_ptr<engine::SpriteSheet> OptionalSheet(const char* relative) {
+  const std::string path = engine::Animation::ResolveAssetPath(relative);
+  return engine::Files::IsFile(path) ? engine::SpriteSheet::Load(path) : nullptr;
+}
+
+// The first frame of an animation, centred.
+std::shared_ptr<engine::Sprite> First(const engine::SpriteSheet& sheet, const std::string& prefix) {
+  auto frames = sheet.FramesWithPrefix(prefix);
+  return frames.empty() ? nullptr : sheet.GetSprite(*frames.front(), {0.5f, 0.5f});
+}
+
 PlaySceneArt Load() {
   PlaySceneArt art;
   for (int i = 0; i < 4; ++i) art.laneColor[i] = engine::Color::FromRGBA8(kLaneRgba[i]);
@@ -182,6 +194,23 @@ PlaySceneArt Load() {
   art.iconPlayerLosing = Solid(120, 120, 0x1C5F80FF, {0.5f, 0.5f}, "player icon losing");
   art.iconOpponent = Solid(120, 120, 0xB04AD8FF, {0.5f, 0.5f}, "opponent icon");
   art.iconOpponentLosing = Solid(120, 120, 0x60287AFF, {0.5f, 0.5f}, "opponent icon losing");
+  if (auto icons = OptionalSheet("sprites/icons.xml")) {
+    auto pick = [&](const char* frame, std::shared_ptr<engine::Sprite>& into) {
+      if (auto s = First(*icons, frame)) into = s;
+    };
+    pick("Icon bf", art.iconPlayer);
+    pick("Icon bf Losing", art.iconPlayerLosing);
+    pick("Icon dad", art.iconOpponent);
+    pick("Icon dad Losing", art.iconOpponentLosing);
+  }
+  if (auto hud = OptionalSheet("sprites/hud.xml")) {
+    art.healthBack = First(*hud, "Health Bar Back");
+    art.healthPlayer = First(*hud, "Health Bar Player");
+    art.healthOpponent = First(*hud, "Health Bar Opponent");
+    art.timeBack = First(*hud, "Time Bar Back");
+    art.timeFill = First(*hud, "Time Bar Fill");
+    art.botPlay = First(*hud, "Bot Play");
+  }
   return art;
 }
 

@@ -22,6 +22,8 @@ struct PlaySceneArt {
   std::array<std::shared_ptr<engine::RuntimeAnimatorController>, 4> splashController;    // bool "Hit": a flip plays it
   std::shared_ptr<engine::RuntimeAnimatorController> fadeController;  // trigger "Change": fade to black in 1.2 s
   std::shared_ptr<engine::Sprite> iconPlayer, iconPlayerLosing, iconOpponent, iconOpponentLosing;
+  // The HUD's pictures from the content's "sprites/hud.xml" (null without it: plain colours).
+  std::shared_ptr<engine::Sprite> healthBack, healthPlayer, healthOpponent, timeBack, timeFill, botPlay;
   std::array<engine::Color, 4> laneColor;
 
   // Loaded once per asset root and shared by every play scene.

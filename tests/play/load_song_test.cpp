@@ -251,3 +251,72 @@ TEST_F(BadInput, StatisticsThatCannotBeWrittenDoNotStopTheSongEnding) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+namespace {
+
+TEST_F(SongFlow, OnlyTheChosenTouchLayoutStaysAndNoneWhileTheBotPlays) {
+  for (bool bot : {false, true}) {
+    SCOPED_TRACE(bot ? "bot" : "player");
+    Player::demoMode = bot;
+    engine::Settings::SetInt("controlType", 1);
+    std::vector<engine::GameObject*> layouts;
+    for (const char* name : {"Keyboard", "Row", "Diamond"}) {
+      layouts.push_back(engine::GameObject::Create(name));
+      layouts.back()->SetActive(false);
+    }
+    auto* marker = engine::GameObject::Create("Bot marker");
+    auto* go = engine::GameObject::Create("Song");
+    go->SetActive(false);
+    auto* controller = go->AddComponent<LoadSong>();
+    for (auto* l : layouts) controller->ControlType.push_back(l);
+    controller->botMode = marker;
+    go->SetActive(true);
+    engine::Ref<engine::GameObject> kept = layouts[1], first = layouts[0], last = layouts[2];
+    h.Step(2);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(last);
+    EXPECT_EQ(bool(kept), !bot);
+    if (kept) EXPECT_TRUE(kept->activeSelf());
+    EXPECT_EQ(marker->activeSelf(), bot);
+    engine::Destroy(go);
+    engine::Destroy(marker);
+    if (kept) engine::Destroy(kept.Get());
+    h.Step();
+  }
+}
+
+TEST_F(SongFlow, AttractModeLetsTheBotPlayEverySong) {
+  LoadSong::botEverySong = true;
+  GlobalDataSfutt::songNameToLoad = "Attract";
+  for (int run = 0; run < 2; ++run) {
+    Play(Chart(120, 2, {Section{true, {N("300", "0")}}}), 1);
+    ASSERT_TRUE(RunUntilStarted());
+    EXPECT_TRUE(Player::demoMode);
+    ASSERT_TRUE(h.RunUntil([this] { return song()->songFinished(); }, 3000));
+    EXPECT_FALSE(Player::demoMode);  // cleared at the end of each song, set again by the next
+    EXPECT_EQ(hud()->playerOneStats.totalSickHits, 1);
+  }
+}
+
+TEST_F(SongFlow, KeysSevenAndEightLeaveForTheGameOverSceneAndTheChartEditor) {
+  engine::SceneManager::Register(2, "Stand-in Game Over", [](engine::Scene&) { engine::GameObject::Create("Game Over Marker"); });
+  Play(Chart(120, 2, {}), 20);
+  ASSERT_TRUE(RunUntilStopwatch(50));
+  h.input().KeyDownAt(h.now() + 0.002, engine::KeyCode::Alpha7);
+  h.RunFor(0.01);
+  EXPECT_NE(engine::GameObject::Find("Game Over Marker"), nullptr);
+  EXPECT_FALSE(StatsSaved(GlobalDataSfutt::songNameToLoad));
+
+  Play(Chart(120, 2, {}), 20);
+  ASSERT_TRUE(RunUntilStopwatch(50));
+  if (!engine::SceneManager::Exists(14)) {
+    h.input().KeyDownAt(h.now() + 0.002, engine::KeyCode::Alpha8);
+    h.RunFor(0.01);
+    EXPECT_TRUE(h.LogContains(engine::LogLevel::Error, "Scene 14 is not in this build"));
+    EXPECT_TRUE(song()->songStarted);
+  }
+}
+
+}  // namespace
+}  // namespace play_test

@@ -147,3 +147,25 @@ TEST_F(NoteTiming, APlaceholderNeverMoves) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+namespace {
+
+TEST_F(NoteTiming, OnlyNotesNearTheViewKeepTheirSpriteOn) {
+  Play(Chart(120, 2, {Section{false, {N("1000", "0"), N("30000", "1")}}}), 40);
+  ASSERT_TRUE(h.RunUntil([this] { return song() && song()->_song; }, 2000));
+  h.Step();
+  auto sprite = [&](int lane) {
+    return song()->player2NotesObjects[lane][0]->gameObject().GetComponent<engine::SpriteRenderer>();
+  };
+  // Waiting at their starting positions, far below the view.
+  EXPECT_FALSE(sprite(0)->enabled());
+  ASSERT_TRUE(RunUntilStopwatch(500));
+  EXPECT_TRUE(sprite(0)->enabled());   // 500 ms from its receptor: on screen
+  EXPECT_FALSE(sprite(1)->enabled());  // 29.5 s away
+  ASSERT_TRUE(RunUntilStopwatch(29800));
+  EXPECT_TRUE(sprite(1)->enabled());
+}
+
+}  // namespace
+}  // namespace play_test
