@@ -20,11 +20,6 @@
 #include "play/stage_settings.h"
 #include "play/title_catalogue.h"
 
-// The story progression lives with the story menu; until it is in the build a finished story
-// song goes back to the menu scene.
-#if __has_include("core/global_data_sfutt_story.cpp")
-#define GLOAMREEL_HAS_STORY_PROGRESSION 1
-#endif
 
 namespace Gloamreel {
 namespace {
@@ -259,12 +254,7 @@ void LoadSong::EndOfSong(bool fromSkip) {
     else
       engine::Log::Error("The week has no song at index " + std::to_string(i) + ": no statistics were saved");
     if (HealthBar* hb = HealthBar::instance.Get()) GlobalDataSfutt::weekScore = hb->playerOneStats.currentScore;
-#ifdef GLOAMREEL_HAS_STORY_PROGRESSION
     GlobalDataSfutt::LoadNextStoryModeSong();
-#else
-    engine::Log::Error("Story progression is not in this build yet: back to the menu");
-    StartRoutine(GoToMainMenu());
-#endif
   } else {
     SaveStats(GlobalDataSfutt::songNameToLoad);
     StartRoutine(GoToMainMenu());

@@ -84,3 +84,34 @@ TEST_F(AdvertTest, TheSettingSwitchesThemOff) {
 }
 
 }  // namespace
+
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+TEST_F(AdvertTest, TheCardCoversTheScreen) {
+  engine::RendererOptions ro;
+  ro.headless = true;
+  ASSERT_TRUE(engine::Renderer::Init(ro));
+  Adverts::SetShowMode(Adverts::ShowMode::Cards);
+  Adverts::ShowRewarded([] {});
+  const std::string out = std::string(GLOAMREEL_BUILD_DIR) + "/advert_card.png";
+  engine::Renderer::RequestScreenshot(out);
+  h.Step();
+  ASSERT_TRUE(engine::Renderer::lastScreenshotOk()) << engine::Renderer::lastScreenshotError();
+  auto shot = engine::Texture::LoadFromFile(out);
+  ASSERT_NE(shot, nullptr);
+  auto at = [&](int x, int y) { return &shot->pixels()[(std::size_t(y) * shot->width() + x) * 4]; };
+  // The orange stripe along the card's top edge (canvas y 558..570 = rows 150..162).
+  const std::uint8_t* stripe = at(640, 156);
+  EXPECT_GT(stripe[0], 200);
+  EXPECT_LT(stripe[2], 100);
+  // The dimmed screen around the card.
+  const std::uint8_t* outside = at(40, 40);
+  EXPECT_LT(outside[0] + outside[1] + outside[2], 60);
+  Adverts::Close();
+  engine::Renderer::Shutdown();
+}
+
+}  // namespace

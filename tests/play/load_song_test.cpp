@@ -320,3 +320,27 @@ TEST_F(SongFlow, KeysSevenAndEightLeaveForTheGameOverSceneAndTheChartEditor) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+namespace {
+
+TEST_F(SongFlow, AFinishedStorySongSavesUnderItsWeekTitleAndMovesOn) {
+  ThreeTracks();
+  GlobalDataSfutt::isStoryMode = true;
+  GlobalDataSfutt::weekSongs = {"Week One", "Week Two", "Week Three"};
+  Player::demoMode = true;
+  h.LoadScene(kPlayScene);
+  ASSERT_TRUE(RunUntilStarted());
+  EXPECT_EQ(GlobalDataSfutt::currentWeekSong, 0);
+  // The end of the song asks for the next play scene at once: this one goes at the frame's end.
+  ASSERT_TRUE(h.RunUntil([this] { return !song(); }, 8000));
+  EXPECT_TRUE(StatsSaved("Week One"));
+  // The next song of the week in a fresh play scene, resuming there next time.
+  EXPECT_EQ(GlobalDataSfutt::currentWeekSong, 1);
+  EXPECT_EQ(engine::Settings::GetInt("liveMod0", 0), 1);
+  ASSERT_TRUE(RunUntilStarted());
+  EXPECT_EQ(song()->_song->Bpm(), 110);
+}
+
+}  // namespace
+}  // namespace play_test
