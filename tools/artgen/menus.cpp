@@ -225,26 +225,28 @@ void DrawGameOver(Sheet& sheet) {
     Fill(cr, pal["beam"].Alpha(0.22));
     Rng r(99);
     for (int k = 0; k < 14; ++k)
-      MusicNote(cr, {r.Range(40, 1240), r.Range(40, 560)}, r.Range(0.6, 1.2), pal["note"].Alpha(0.35), r.Range(1.2, 2.4));
+      MusicNote(cr, {r.Range(40, 1240), r.Range(40, 560)}, r.Range(0.6, 1.2), pal["note"].Alpha(0.35), r.Range(-0.5, 0.5));
     sheet.Frame(c);
   }
   sheet.Animation("Game Over Title", 24, false, kPivotCentre);
   {
-    Canvas c(900, 220);
+    Canvas c(1000, 220);
     Lettering L;
     L.font = Font::BoldOblique;
     L.size = 140;
+    TextBox tb = MeasureText(c.cr(), L.font, L.size, "GAME OVER");
+    if (tb.width > 900) L.size *= 900 / tb.width;
     L.top = pal["titleTop"];
     L.bottom = pal["titleBottom"];
     L.outline = 22;
     L.shadow = 12;
     L.highlight = kWhite.Alpha(0.25);
-    DrawLettering(c.cr(), L, "GAME OVER", 450, 106);
+    DrawLettering(c.cr(), L, "GAME OVER", 500, 106);
     // A crack through the letters.
-    cairo_move_to(c.cr(), 300, 30);
-    cairo_line_to(c.cr(), 330, 90);
-    cairo_line_to(c.cr(), 310, 120);
-    cairo_line_to(c.cr(), 345, 190);
+    cairo_move_to(c.cr(), 330, 40);
+    cairo_line_to(c.cr(), 360, 90);
+    cairo_line_to(c.cr(), 340, 120);
+    cairo_line_to(c.cr(), 372, 176);
     Stroke(c.cr(), kInk, 7);
     sheet.Frame(c);
   }

@@ -130,9 +130,9 @@ Pose SingerPose(const Look& look, const Acting& acting, Act act, int frame, bool
     p.face.open = mouth[f];
     return p;
   }
-  // A miss: half the reach, a flinch away from the note, a grimace and a cold tint.
+  // A miss: most of the reach, a flinch away from the note, a grimace and a cold tint.
   static const double shake[4] = {6, -4, 2, 0};
-  Pose p = Blend(rest, t, 0.55);
+  Pose p = Blend(rest, t, 0.75);
   p.lean -= 0.08 * (dir != 0 ? dir : 1);
   p.hip.x += shake[f];
   p.headShift.x -= 6;
