@@ -71,6 +71,7 @@ void HealthBar::Show(engine::Image* image, engine::RectTransform* rect, const st
 void HealthBar::Update() {
   if (hp > 100) hp = 100;
   if (hp < 0) hp = 0;
+  shownHp_ = hp;
   if (hpBar) hpBar->SetValue(static_cast<float>(hp));
   Show(playerIcon.Get(), playerRec.Get(), hp < 30 && bf ? bfDed : bf);
   Show(opponentIcon.Get(), opponentRec.Get(), hp > 70 && opponent ? opponentDed : opponent);

@@ -52,6 +52,8 @@ class HealthBar : public engine::Component {
   static std::string SongLabel();
   // Health reached 0 and the game-over scene was asked for.
   bool gameOver() const { return gameOver_; }
+  // Health as the last display step clamped it (what the bar shows).
+  int shownHp() const { return shownHp_; }
 
   static void ResetAll() { instance.Reset(); }
 
@@ -62,6 +64,7 @@ class HealthBar : public engine::Component {
  private:
   void Show(engine::Image* image, engine::RectTransform* rect, const std::shared_ptr<engine::Sprite>& sprite);
   bool gameOver_ = false;
+  int shownHp_ = 50;
 };
 
 }  // namespace Gloamreel

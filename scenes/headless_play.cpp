@@ -114,7 +114,7 @@ SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds) {
   const int system = engine::Engine::AddSystem(engine::FrameStage::EndOfFrame, "headless song", [seen] {
     if (HealthBar* hb = HealthBar::instance.Get()) {
       seen->stats = hb->playerOneStats;
-      seen->hp = hb->hp;
+      seen->hp = hb->shownHp();
       seen->gameOver = seen->gameOver || hb->gameOver();
     }
     if (LoadSong* song = LoadSong::instance.Get()) {

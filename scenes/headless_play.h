@@ -55,7 +55,7 @@ struct SongOutcome {
   enum class State { Ended, GameOver, Failed, TimedOut } state = State::TimedOut;
   std::string error;  // Failed: the loading error; TimedOut: what was happening
   PlayerStat stats;
-  int hp = 0;
+  int hp = 0;  // after the last clamp
 };
 
 // Steps frames (with `step`) from the moment the play scene has been asked for until its song
