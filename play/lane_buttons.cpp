@@ -1,7 +1,9 @@
 #include "play/lane_buttons.h"
 
+#include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_event.h"
 #include "play/load_song.h"
 #include "play/player.h"
 
@@ -11,9 +13,29 @@ void LaneButton::Tint(const engine::Color& c) {
   if (auto* image = GetComponent<engine::Image>()) image->color = c;
 }
 
-void LaneButton::OnPointerEnter(engine::PointerEventData&) {
+// A finger presses on landing or sliding onto the button. The mouse presses only with its
+// button down (clicking on the button, or dragging onto it): a cursor merely resting over a
+// pad must not play, nor hold, its lane.
+void LaneButton::OnPointerEnter(engine::PointerEventData& e) {
+  if (e.isTouch || engine::Input::GetMouseButton(0)) Press();
+}
+
+void LaneButton::OnPointerDown(engine::PointerEventData& e) {
+  if (!e.isTouch && e.IsLeft() && !held_) Press();
+}
+
+void LaneButton::OnPointerUp(engine::PointerEventData& e) {
+  if (!e.isTouch && e.IsLeft() && held_) Release();
+}
+
+void LaneButton::OnPointerExit(engine::PointerEventData& e) {
+  if (e.isTouch || held_) Release();
+}
+
+void LaneButton::Press() {
   Player* player = Player::instance.Get();
   if (!player) return;  // the buttons belong to the play scene only
+  held_ = true;
   switch (lane_) {
     case 0: player->leftHasClicked(); break;
     case 1: player->downHasClicked(); break;
@@ -24,7 +46,8 @@ void LaneButton::OnPointerEnter(engine::PointerEventData&) {
   Tint(kHeldTint);
 }
 
-void LaneButton::OnPointerExit(engine::PointerEventData&) {
+void LaneButton::Release() {
+  held_ = false;
   Player* player = Player::instance.Get();
   LoadSong* song = LoadSong::instance.Get();
   if (!player || !song) return;

@@ -1,8 +1,9 @@
 #pragma once
-// The on-screen lane buttons of the play scene's touch layouts. A pointer (a finger or the
-// mouse) that lands on or slides onto a button presses its lane once and holds it; leaving the
-// button releases the lane and returns its receptor to normal. The button's image is tinted
-// bright while held and dimmed while free. A click does nothing of its own.
+// The on-screen lane buttons of the play scene's touch layouts. A finger that lands on or slides
+// onto a button presses its lane once and holds it; leaving the button releases the lane and
+// returns its receptor to normal. The mouse does the same with its left button down (a click on
+// the button, or a drag onto it). The button's image is tinted bright while held and dimmed
+// while free. A click does nothing of its own.
 //
 // The four classes differ only in their lane: LeftBtnScripte 0, DownBtnScripte 1,
 // UpBtnScripte 2, RightBtnScripte 3.
@@ -21,13 +22,18 @@ class LaneButton : public engine::Component {
 
  protected:
   explicit LaneButton(int lane) : lane_(lane) {}
-  void OnPointerEnter(engine::PointerEventData&) override;
-  void OnPointerExit(engine::PointerEventData&) override;
+  void OnPointerEnter(engine::PointerEventData& e) override;
+  void OnPointerExit(engine::PointerEventData& e) override;
+  void OnPointerDown(engine::PointerEventData& e) override;
+  void OnPointerUp(engine::PointerEventData& e) override;
   void OnPointerClick(engine::PointerEventData&) override {}
 
  private:
+  void Press();
+  void Release();
   void Tint(const engine::Color& c);
   int lane_;
+  bool held_ = false;
 };
 
 class LeftBtnScripte : public LaneButton {

@@ -6,9 +6,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/anim/sprite_sheet.h"
 #include "engine/audio/audio_source.h"
-#include "engine/io/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -21,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "play/bf_ded.h"
+#include "scenes/menu_art.h"
 #include "scenes/stock_sounds.h"
 
 namespace Gloamreel {
@@ -32,7 +31,7 @@ using engine::Vector2;
 
 constexpr const char* kBfSheet = "sprites/bf.xml";
 
-// The character's three states: falling ("Bf-Ded-Intro", which starts the music as it ends),
+// The character's three states: falling ("Bf-Ded", which starts the music as it ends),
 // the loop while the player decides, and the confirm. From the player character's sheet when
 // it has the frames; otherwise a plain figure that flashes on confirm.
 std::string DeadControllerJson(bool sheet) {
@@ -52,10 +51,10 @@ std::string DeadControllerJson(bool sheet) {
   return std::string(R"({"name": "game over", )") +
          (sheet ? std::string(R"("sheets": {"bf": ")") + kBfSheet + R"("}, )" : std::string()) +
          R"("clips": {)" + clips + R"(},
-    "states": [{"name": "Bf-Ded-Intro", "clip": "Intro"}, {"name": "Bf-Ded-Loop", "clip": "Loop"},
+    "states": [{"name": "Bf-Ded", "clip": "Intro"}, {"name": "Bf-Ded-Loop", "clip": "Loop"},
                {"name": "Bf-Ded-Press", "clip": "Press"}],
-    "defaultState": "Bf-Ded-Intro",
-    "transitions": [{"from": "Bf-Ded-Intro", "to": "Bf-Ded-Loop", "hasExitTime": true, "exitTime": 1}]})";
+    "defaultState": "Bf-Ded",
+    "transitions": [{"from": "Bf-Ded", "to": "Bf-Ded-Loop", "hasExitTime": true, "exitTime": 1}]})";
 }
 
 const char* kTransitionJson = R"({
@@ -76,12 +75,9 @@ std::shared_ptr<engine::RuntimeAnimatorController> Controller(const std::string&
   }
 }
 
+// From the content's manifest: no picture is decoded to find out.
 bool SheetHasDeadFrames() {
-  const std::string path = engine::Animation::ResolveAssetPath(kBfSheet);
-  if (!engine::Files::IsFile(path)) return false;
-  auto sheet = engine::SpriteSheet::Load(path);
-  return sheet && !sheet->FramesWithPrefix("BF Dead").empty() && !sheet->FramesWithPrefix("BF Dead Loop").empty() &&
-         !sheet->FramesWithPrefix("BF Dead Confirm").empty();
+  return menu_art::HasAnim("BF Dead") && menu_art::HasAnim("BF Dead Loop") && menu_art::HasAnim("BF Dead Confirm");
 }
 
 engine::RectTransform* Place(GameObject* go, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
@@ -124,7 +120,16 @@ void BuildGameOverScene(engine::Scene&) {
     sr->sprite = engine::Sprite::Create(tex, engine::Rect{0, 0, 140, 260}, {0.5f, 0.f});
   }
   auto* anim = bf->AddComponent<engine::Animator>();
-  anim->runtimeAnimatorController = Controller(DeadControllerJson(sheet), "game over");
+  // The content's controller when it is there, else the same states made here.
+  // Kept for later game overs: the controller holds the decoded sheet.
+  static std::string cachedRoot;
+  static std::shared_ptr<engine::RuntimeAnimatorController> cached;
+  if (cachedRoot != engine::Animation::assetRoot()) {
+    cachedRoot = engine::Animation::assetRoot();
+    cached = sheet ? menu_art::ContentController("gameover") : nullptr;
+  }
+  if (sheet) anim->runtimeAnimatorController = cached;
+  if (!anim->runtimeAnimatorController) anim->runtimeAnimatorController = Controller(DeadControllerJson(sheet), "game over");
   auto* ded = bf->AddComponent<BfDed>();
   ded->animator = anim;
 
@@ -165,8 +170,16 @@ void BuildGameOverScene(engine::Scene&) {
   GameObject* lock = GameObject::Create("Lock", &skip->transform());
   engine::RectTransform::Of(*lock)->Stretch();
   lock->AddComponent<engine::Image>()->color = Color{0.08f, 0.06f, 0.1f, 0.82f};
-  Label(&lock->transform(), "Lock Text", "LOCKED", 24, engine::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0},
-        {230, 60}, Color{0.75f, 0.72f, 0.8f, 1});
+  if (menu_art::HasAnim("Lock")) {
+    GameObject* padlock = GameObject::Create("Padlock", &lock->transform());
+    Place(padlock, {0.5f, 0.5f}, {0, 0}, {44, 52});
+    auto* img = padlock->AddComponent<engine::Image>();
+    img->sprite = menu_art::Frame("Lock");
+    img->preserveAspect = true;
+  } else {
+    Label(&lock->transform(), "Lock Text", "LOCKED", 24, engine::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0},
+          {230, 60}, Color{0.75f, 0.72f, 0.8f, 1});
+  }
   ded->lockSkipe = lock;
   ded->deadText = Label(ui, "Dead Text", "", 22, engine::TextAnchor::MiddleCenter, {0.5f, 0}, {280, 60}, {460, 32},
                         Color{1, 0.86f, 0.45f, 1});

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_source.h"
@@ -24,6 +25,7 @@
 #include "play/pause_screen.h"
 #include "play/player.h"
 #include "play/rate_object.h"
+#include "scenes/menu_art.h"
 #include "scenes/play_scene_art.h"
 #include "scenes/stock_sounds.h"
 #include "scenes/text_picture.h"
@@ -78,22 +80,23 @@ void AddCameraController(GameObject& camera, LoadSong& song) {
 // ---- Countdown: voice lines and the "Ready?", "Set", "Go!" pictures ----
 
 // Three is heard without a picture; each trigger shows its word, which fades within the beat.
+// The same states as the content's "countdown" controller, which is used when it is there.
 const char* kCountdownJson = R"({
   "name": "countdown",
   "parameters": [{"name": "IsActive", "type": "bool"}, {"name": "Ready?", "type": "trigger"},
                  {"name": "Set", "type": "trigger"}, {"name": "Go", "type": "trigger"}],
   "clips": {"Hidden": {"length": 0.1, "tracks": [{"property": "alpha", "keys": [[0, 0]]}]},
             "Ready": {"length": 0.45}, "Set": {"length": 0.45}, "Go": {"length": 0.45}},
-  "states": [{"name": "Hidden", "clip": "Hidden"}, {"name": "Ready", "clip": "Ready"},
-             {"name": "Set", "clip": "Set"}, {"name": "Go", "clip": "Go"}],
+  "states": [{"name": "Hidden", "clip": "Hidden"}, {"name": "Active", "clip": "Hidden"},
+             {"name": "Ready?", "clip": "Ready"}, {"name": "Set", "clip": "Set"}, {"name": "Go", "clip": "Go"}],
   "defaultState": "Hidden",
   "transitions": [
-    {"from": "Any", "to": "Ready", "conditions": [{"param": "Ready?", "op": "if"}]},
+    {"from": "Hidden", "to": "Active", "conditions": [{"param": "IsActive", "op": "if"}]},
+    {"from": "Any", "to": "Ready?", "conditions": [{"param": "Ready?", "op": "if"}]},
     {"from": "Any", "to": "Set", "conditions": [{"param": "Set", "op": "if"}]},
     {"from": "Any", "to": "Go", "conditions": [{"param": "Go", "op": "if"}]},
-    {"from": "Ready", "to": "Hidden", "hasExitTime": true, "exitTime": 1},
-    {"from": "Set", "to": "Hidden", "hasExitTime": true, "exitTime": 1},
-    {"from": "Go", "to": "Hidden", "hasExitTime": true, "exitTime": 1}]
+    {"from": "Go", "to": "Hidden", "hasExitTime": true, "exitTime": 1,
+     "conditions": [{"param": "IsActive", "op": "ifnot"}]}]
 })";
 
 std::shared_ptr<const engine::AnimationClip> WordClip(const std::string& name, std::shared_ptr<engine::Sprite> word) {
@@ -108,6 +111,8 @@ std::shared_ptr<const engine::AnimationClip> WordClip(const std::string& name, s
 }
 
 std::shared_ptr<engine::RuntimeAnimatorController> CountdownController() {
+  if (menu_art::HasAnim("Countdown Ready"))
+    if (auto content = menu_art::ContentController("countdown")) return content;
   auto base = std::dynamic_pointer_cast<engine::AnimatorController>(ControllerFromJson(kCountdownJson, "countdown"));
   if (!base) return nullptr;
   auto over = std::make_shared<engine::AnimatorOverrideController>(base);
@@ -141,7 +146,14 @@ void WireCountdown(LoadSong& song) {
   image->raycastTarget = false;
   image->color = Color{1, 1, 1, 0};  // nothing until the first word
   auto* anim = picture->AddComponent<engine::Animator>();
-  anim->runtimeAnimatorController = CountdownController();
+  // Made once per asset root: every play scene shares the pictures.
+  static std::string cachedRoot;
+  static std::shared_ptr<engine::RuntimeAnimatorController> cached;
+  if (!cached || cachedRoot != engine::Animation::assetRoot()) {
+    cachedRoot = engine::Animation::assetRoot();
+    cached = CountdownController();
+  }
+  anim->runtimeAnimatorController = cached;
   countdown->countdown = anim;
 }
 
@@ -163,13 +175,23 @@ struct RatingArt {
 };
 
 const RatingArt& Ratings() {
-  static RatingArt art = [] {
+  // Made once per asset root.
+  static std::string root;
+  static RatingArt art;
+  if (art.controller && root == engine::Animation::assetRoot()) return art;
+  root = engine::Animation::assetRoot();
+  art = [] {
+    // The content's pictures and popup animation when they are there; words otherwise.
     RatingArt a;
-    a.sick = TextPicture("Sick!!", 96, Color{0.4f, 0.95f, 1.f, 1}, 6);
-    a.good = TextPicture("Good", 90, Color{0.5f, 1.f, 0.45f, 1}, 6);
-    a.bad = TextPicture("Bad", 90, Color{1.f, 0.62f, 0.25f, 1}, 6);
-    a.shit = TextPicture("Shit", 90, Color{0.7f, 0.55f, 0.45f, 1}, 6);
-    a.controller = ControllerFromJson(kRatingJson, "rating popup");
+    auto picture = [](const char* anim, const char* word, Color c) {
+      return menu_art::HasAnim(anim) ? menu_art::Frame(anim) : TextPicture(word, 90, c, 6);
+    };
+    a.sick = picture("Rating Sick", "Sick!!", Color{0.4f, 0.95f, 1.f, 1});
+    a.good = picture("Rating Good", "Good", Color{0.5f, 1.f, 0.45f, 1});
+    a.bad = picture("Rating Bad", "Bad", Color{1.f, 0.62f, 0.25f, 1});
+    a.shit = picture("Rating Shit", "Shit", Color{0.7f, 0.55f, 0.45f, 1});
+    if (menu_art::HasAnim("Rating Sick")) a.controller = menu_art::ContentController("rating");
+    if (!a.controller) a.controller = ControllerFromJson(kRatingJson, "rating popup");
     return a;
   }();
   return art;
@@ -283,13 +305,15 @@ std::vector<engine::Ref<GameObject>> BuildTouchLayouts() {
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 40;
   std::vector<engine::Ref<GameObject>> layouts;
 
-  auto button = [&](GameObject* layout, int lane, Vector2 anchor, Vector2 position, float size) {
-    static const char* names[4] = {"Left Button", "Down Button", "Up Button", "Right Button"};
-    GameObject* b = GameObject::Create(names[lane], &layout->transform());
-    Place(b, anchor, position, {size, size});
+  static const char* kLaneWord[4] = {"Left", "Down", "Up", "Right"};
+  // A pad or a strip of the content's UI sheet, or the lane's note arrow without it.
+  auto button = [&](GameObject* layout, int lane, bool strip, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* b = GameObject::Create(std::string(kLaneWord[lane]) + " Button", &layout->transform());
+    Place(b, anchor, position, size);
     auto* image = b->AddComponent<engine::Image>();
-    image->sprite = art.note[lane];
-    image->preserveAspect = true;
+    const std::string picture = std::string(strip ? "Touch Strip " : "Touch ") + kLaneWord[lane];
+    image->sprite = menu_art::HasAnim(picture) ? menu_art::Frame(picture) : art.note[lane];
+    image->preserveAspect = !strip;
     image->color = LaneButton::kFreeTint;
     switch (lane) {
       case 0: b->AddComponent<LeftBtnScripte>(); break;
@@ -302,20 +326,19 @@ std::vector<engine::Ref<GameObject>> BuildTouchLayouts() {
     GameObject* layout = GameObject::Create(std::string("Layout ") + kTouchLayoutNames[type], &canvas->transform());
     engine::RectTransform::Of(*layout)->Stretch();
     switch (type) {
-      case 1:  // a row of four across the bottom
-        for (int lane = 0; lane < 4; ++lane) button(layout, lane, {0.5f, 0}, {(lane - 1.5f) * 300.f, 150}, 240);
+      case 0:  // four pads in a row at the lower right
+        for (int lane = 0; lane < 4; ++lane)
+          button(layout, lane, false, {1, 0}, {-120.f - (3 - lane) * 190.f, 130}, {180, 180});
         break;
-      case 2:  // left and down in the lower left corner, up and right in the lower right
-        button(layout, 0, {0, 0}, {130, 150}, 200);
-        button(layout, 1, {0, 0}, {350, 150}, 200);
-        button(layout, 2, {1, 0}, {-350, 150}, 200);
-        button(layout, 3, {1, 0}, {-130, 150}, 200);
+      case 1:  // four strips side by side over the lower part of the screen
+        for (int lane = 0; lane < 4; ++lane)
+          button(layout, lane, true, {0.5f, 0}, {(lane - 1.5f) * 320.f, 270}, {316, 540});
         break;
-      case 3:  // a diamond, as a gamepad's d-pad
-        button(layout, 2, {1, 0}, {-260, 400}, 170);
-        button(layout, 0, {1, 0}, {-400, 260}, 170);
-        button(layout, 3, {1, 0}, {-120, 260}, 170);
-        button(layout, 1, {1, 0}, {-260, 120}, 170);
+      case 2:  // left and down at the lower left, up and right at the lower right
+        button(layout, 0, false, {0, 0}, {120, 130}, {190, 190});
+        button(layout, 1, false, {0, 0}, {320, 130}, {190, 190});
+        button(layout, 2, false, {1, 0}, {-320, 130}, {190, 190});
+        button(layout, 3, false, {1, 0}, {-120, 130}, {190, 190});
         break;
       default:  // keyboard only
         break;

@@ -12,11 +12,11 @@ namespace Gloamreel {
 
 class LoadSong;
 
-// The touch-control layouts, by the "controlType" setting: 0 keyboard only (no buttons), 1 a
-// row of four across the bottom, 2 two pairs in the lower corners, 3 a diamond at the lower
-// right. The options menu names them in this order.
+// The touch-control layouts, by the "controlType" setting, in the order the options menu shows
+// them: 0 four pads in a row at the lower right, 1 four strips across the lower screen, 2 two
+// pairs of pads in the lower corners, 3 keyboard only (no buttons).
 inline constexpr int kTouchLayoutCount = 4;
-inline constexpr const char* kTouchLayoutNames[kTouchLayoutCount] = {"Keyboard", "Bottom Row", "Split", "Diamond"};
+inline constexpr const char* kTouchLayoutNames[kTouchLayoutCount] = {"Pads", "Strips", "Split", "Keyboard"};
 
 // Adds everything below to a scene that BuildPlayScene has just built.
 void BuildPlaySceneExtras(engine::GameObject& camera, LoadSong& song, engine::GameObject& hud);

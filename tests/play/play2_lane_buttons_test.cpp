@@ -13,22 +13,23 @@ namespace {
 using engine::GameObject;
 using engine::ScriptedEvent;
 
-// Layout 1 is a row of four buttons across the bottom: centres at x = 640 + (lane - 1.5) * 300,
-// y = 150, in a 1280 by 720 window.
-engine::Vector2 ButtonCentre(int lane) { return {640.f + (lane - 1.5f) * 300.f, 150.f}; }
+// Layout 0 is a row of four pads at the lower right: centres at x = 1160 - (3 - lane) * 190,
+// y = 130, in a 1280 by 720 window.
+engine::Vector2 ButtonCentre(int lane) { return {1160.f - (3 - lane) * 190.f, 130.f}; }
 
 class LaneButtons : public PlayFixture {
  protected:
   void SetUp() override {
     PlayFixture::SetUp();
-    engine::Settings::SetInt("controlType", 1);
+    engine::Settings::SetInt("controlType", 0);
   }
-  void Touch(ScriptedEvent::Kind kind, engine::Vector2 at, long long atMs) {
+  void Touch(ScriptedEvent::Kind kind, engine::Vector2 at, long long atMs, int button = 0) {
     while (ms() < atMs - 1) h->Step();
     ScriptedEvent e;
     e.kind = kind;
     e.atSeconds = h->now() + 0.0005;
     e.finger = 0;
+    e.button = button;
     e.position = at;
     h->input().Add(e);
     h->Step();
@@ -46,7 +47,7 @@ TEST_F(LaneButtons, OnlyTheChosenLayoutStays) {
   int live = 0;
   for (const auto& layout : song()->ControlType) live += layout && layout->activeSelf();
   EXPECT_EQ(live, 1);
-  EXPECT_NE(GameObject::Find("Layout Bottom Row"), nullptr);
+  EXPECT_NE(GameObject::Find("Layout Pads"), nullptr);
   EXPECT_EQ(GameObject::Find("Layout Split"), nullptr);
 }
 
@@ -84,6 +85,27 @@ TEST_F(LaneButtons, SlidingFromOneButtonOntoTheNextReleasesTheFirstAndPressesThe
   EXPECT_TRUE(player()->DownClicked);
   EXPECT_EQ(StateOf(song()->player1NotesAnimators[1].Get()), "Pressed");
   EXPECT_TRUE(judged.empty()) << "ghost tapping: empty lanes cost nothing";
+}
+
+TEST_F(LaneButtons, TheMousePressesOnlyWithItsButtonDown) {
+  GlobalDataSfutt::ghostTapping = true;
+  StartSong(ChartJson(120, {{true, {{1000, 0}}}}));
+  Touch(ScriptedEvent::Kind::MouseMove, ButtonCentre(0), 600);  // a cursor resting over the pad
+  h->Step(5);
+  EXPECT_FALSE(player()->LeftClicked);
+  EXPECT_EQ(StateOf(song()->player1NotesAnimators[0].Get()), "Normal");
+  Touch(ScriptedEvent::Kind::MouseDown, ButtonCentre(0), 1000);
+  ASSERT_EQ(judged.size(), 1u);
+  EXPECT_EQ(judged[0].result, "Sick");
+  EXPECT_TRUE(player()->LeftClicked);
+  Touch(ScriptedEvent::Kind::MouseUp, ButtonCentre(0), 1050);
+  EXPECT_FALSE(player()->LeftClicked);
+  // Dragging with the button down slides from pad to pad as a finger does.
+  Touch(ScriptedEvent::Kind::MouseDown, ButtonCentre(0), 1100);
+  Touch(ScriptedEvent::Kind::MouseMove, ButtonCentre(1), 1150);
+  h->Step();
+  EXPECT_FALSE(player()->LeftClicked);
+  EXPECT_TRUE(player()->DownClicked);
 }
 
 TEST_F(LaneButtons, PlayingAsTheOpponentTheButtonsPlayRowTwo) {

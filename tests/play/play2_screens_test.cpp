@@ -48,8 +48,8 @@ TEST_F(Screens, CountdownSoundsOnEachBeatAndTheMusicStartsFourBeatsIn) {
   EXPECT_NEAR(heard["go"], 1.5, 0.0015);
   EXPECT_NEAR(music, 2.0, 0.0015);
   // The pictures follow the triggers: nothing with "three", then the three words.
-  EXPECT_EQ(pictureAt["three"], "Hidden");
-  EXPECT_EQ(pictureAt["two"], "Ready");
+  EXPECT_EQ(pictureAt["three"], "Active");
+  EXPECT_EQ(pictureAt["two"], "Ready?");
   EXPECT_EQ(pictureAt["one"], "Set");
   EXPECT_EQ(pictureAt["go"], "Go");
   Countdown* c = song()->countdown.Get();
