@@ -121,16 +121,19 @@ void PlayFrame(benchmark::State& state) {
   }
   ResetGame(h);
   Player::demoMode = true;  // nothing is missed, so every note stays in play until its time
-  TestStage::SetSong(dense ? DenseChart(10000) : DenseChart(0), TestStage::SilentClip(1100));
+  TestStage::SetSong(dense ? DenseChart(10000) : DenseChart(0), TestStage::SilentClip(60));
   h.LoadScene(kPlayScene);
   if (!h.RunUntil([] { return LoadSong::instance && LoadSong::instance->songStarted; }, 2000)) {
     state.SkipWithError("the song did not start");
     return;
   }
+  // The instrumental goes round for as long as the benchmark runs, so the song never ends.
+  LoadSong::instance->inst->SetLoop(true);
   h.Step(30);
   const std::size_t inPlay = NotesInPlay();
   const long drawnBefore = engine::Renderer::framesDrawn();
   for (auto _ : state) h.Step();
+  if (!LoadSong::instance || LoadSong::instance->songFinished()) state.SkipWithError("the song ended while measuring");
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["notes_in_play"] = double(inPlay);
   if (draw) {
