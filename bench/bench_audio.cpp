@@ -180,7 +180,8 @@ void BM_PlaybackClock(benchmark::State& state) {
     voice.Play();
     mixer.Commit();
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(playFor);
-    while (std::chrono::steady_clock::now() < end) {
+    // Until the time is up or the track has played out (the dummy driver runs fast).
+    while (std::chrono::steady_clock::now() < end && (reads.empty() || voice.isPlaying())) {
       std::int64_t ns = 0;
       const double pos = voice.positionFrames(&ns);
       if (reads.size() < reads.capacity()) reads.push_back({ns, pos});
@@ -236,7 +237,7 @@ void BM_PlaybackClock(benchmark::State& state) {
   std::sort(jitter.begin(), jitter.end());
   auto pct = [](const std::vector<double>& v, double p) { return v.empty() ? 0.0 : v[std::size_t(p * double(v.size() - 1))]; };
   state.counters["callback_late_max_ms"] = lateMax;
-  state.counters["played_s"] = playFor;
+  state.counters["played_s"] = reads.empty() ? 0 : double(reads.back().ns - reads.front().ns) * 1e-9;
   state.counters["reads"] = double(errors.size());
   state.counters["backwards"] = backwards;
   state.counters["err_max_ms"] = errors.empty() ? 0 : errors.back();

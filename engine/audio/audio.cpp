@@ -64,7 +64,8 @@ Mixer& Audio::mixer() {
 
 void Audio::Init(bool headless) {
   auto& s = S();
-  if (s.started && s.headless == headless) return;
+  if (s.started && s.headless == headless && (s.hooked || !Engine::initialized())) return;
+  // A different device, or started before the engine was (a tool): start again on the engine's clock.
   if (s.started) Shutdown();
   s.headless = headless;
   if (!headless) {
@@ -92,8 +93,6 @@ void Audio::Shutdown() {
 void Audio::EnsureStarted() {
   auto& s = S();
   if (s.started && (s.hooked || !Engine::initialized())) return;
-  // Started before the engine was (a tool, a benchmark): start again on the engine's clock.
-  if (s.started) Shutdown();
   Init(Engine::initialized() ? Engine::options().headless : true);
 }
 

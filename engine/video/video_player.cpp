@@ -45,7 +45,6 @@ void VideoPlayer::SetClip(std::shared_ptr<VideoClip> clip) {
   Stop();
   stream_.reset();
   voice_.reset();
-  if (texture_ != targetTexture) texture_.reset();
   prepared_ = failed_ = false;
   clip_ = std::move(clip);
   if (clip_) Open();
@@ -79,10 +78,12 @@ bool VideoPlayer::OnOpened() {
   if (targetTexture) {
     texture_ = targetTexture;
   } else if (!texture_ || texture_->width() != info.outWidth || texture_->height() != info.outHeight) {
+    const auto old = texture_;
     texture_ = std::make_shared<Texture>(info.outWidth, info.outHeight,
                                          std::vector<std::uint8_t>(std::size_t(info.outWidth) * info.outHeight * 4, 0),
                                          clip_->name());
-    if (auto* sr = gameObject().GetComponent<SpriteRenderer>(); sr && !sr->sprite) sr->sprite = Sprite::FromTexture(texture_);
+    if (auto* sr = gameObject().GetComponent<SpriteRenderer>(); sr && (!sr->sprite || (old && sr->sprite->texture() == old)))
+      sr->sprite = Sprite::FromTexture(texture_);
   }
   if (info.audio) {
     Audio::EnsureStarted();
