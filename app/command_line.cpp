@@ -24,6 +24,9 @@
 #include "app/cli_chart.h"
 #define GLOAMREEL_HAS_CHART_CLI 1
 #endif
+#include "app/cli_songs.h"
+#include "engine/anim/animation.h"
+#include "scenes/stages/stock_content.h"
 #if __has_include("app/cli_stats.h")
 #include "app/cli_stats.h"
 #define GLOAMREEL_HAS_STATS_CLI 1
@@ -72,7 +75,8 @@ void PrintUsage() {
                "                 [--inputs FILE] [--step-ms N]\n"
                "       gloamreel settings list | get KEY | set KEY VALUE [--type int|float|string]\n"
                "       gloamreel chart check FILE | chart resave IN OUT\n"
-               "       gloamreel stats show FILE\n");
+               "       gloamreel stats show FILE\n"
+               "       gloamreel songs\n");
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -150,11 +154,19 @@ static int RunGame(const Options& o) {
   engine::Input::SetBackend(std::make_unique<CombinedInput>(std::move(sdl), std::move(scripted)));
 
   Gloamreel::RegisterScenes();
+  // The stock content comes from the content build: without it there is nothing to play.
+  auto contentMissing = [] {
+    const std::string root = engine::Animation::assetRoot();
+    const std::string message = Gloamreel::StockContentMessage(root, Gloamreel::StockContentProblems(root));
+    if (!message.empty()) std::fputs(message.c_str(), stderr);
+    return !message.empty();
+  };
   if (o.scene.empty()) {
     if (!engine::SceneManager::Exists(Gloamreel::kMenuScene)) {
       std::fprintf(stderr, "gloamreel: the menu scene is missing from this build\n");
       return 1;
     }
+    if (contentMissing()) return 1;
     engine::SceneManager::LoadScene(Gloamreel::kMenuScene);
   } else {
     char* end = nullptr;
@@ -164,6 +176,7 @@ static int RunGame(const Options& o) {
       std::fprintf(stderr, "gloamreel: there is no scene \"%s\"\n", o.scene.c_str());
       return 1;
     }
+    if (contentMissing()) return 1;
     if (numeric) engine::SceneManager::LoadScene(int(idx));
     else engine::SceneManager::LoadScene(o.scene, engine::LoadSceneMode::Single);
   }
@@ -221,6 +234,7 @@ int Run(const std::vector<std::string>& argsIn) {
 #ifdef GLOAMREEL_HAS_STATS_CLI
     if (args[0] == "stats") return RunStatsCommand(rest);
 #endif
+    if (args[0] == "songs") return RunSongsCommand(rest);
     std::fprintf(stderr, "gloamreel: unknown command \"%s\"\n", args[0].c_str());
     PrintUsage();
     return 2;

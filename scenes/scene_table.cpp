@@ -4,6 +4,7 @@
 #include "scenes/menu_scene.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/play_scene.h"
+#include "scenes/stages/stage_builder.h"
 #include "scenes/test_stage.h"
 
 namespace Gloamreel {
@@ -15,6 +16,7 @@ void RegisterScenes() {
   RegisterMenuScene();
   engine::SceneManager::Register(kPlayScene, kPlaySceneName, BuildPlayScene);
   engine::SceneManager::Register(kGameOverScene, kGameOverSceneName, BuildGameOverScene);
+  RegisterStockStages();
   TestStage::Register();
 }
 

@@ -69,7 +69,13 @@ Timeline Timeline::For(double s) {
 ArrivalScene::ArrivalScene(const CutsceneRecipe& recipe, Cast cast, std::vector<std::string> trackTitles,
                            cairo_font_face_t* font)
     : r_(recipe), cast_(std::move(cast)), tracks_(std::move(trackTitles)), font_(font),
-      timeline_(Timeline::For(recipe.seconds)), W(recipe.width), H(recipe.height) {}
+      timeline_(Timeline::For(recipe.seconds)), W(recipe.width), H(recipe.height) {
+  // Every colour the scene paints, asked for now so a recipe missing one fails before drawing.
+  for (const char* key : {"skyTop", "skyMid", "skyLow", "star", "sun", "sunGlow", "hillsFar", "hills", "house", "window",
+                          "lawn", "lawnDark", "fence", "fenceDark", "firefly", "card", "cardBand", "cardKicker",
+                          "cardText", "cardTracks", "outline"})
+    r_.Color(key);
+}
 
 ArrivalScene::~ArrivalScene() {
   if (background_) cairo_surface_destroy(background_);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -201,25 +202,34 @@ Made Render(const CutsceneRecipe& r, Inputs& in, const Font& font, const std::st
   vs.keyframeInterval = r.fps * 2;
   const std::string tmp = outPath + ".tmp";
   Made made;
+  // A failure half-way leaves no half-written file behind.
+  struct RemoveOnFailure {
+    const std::string& path;
+    bool done = false;
+    ~RemoveOnFailure() {
+      std::error_code ec;
+      if (!done) fs::remove(path, ec);
+    }
+  } guard{tmp};
   {
     WebmWriter writer(tmp, vs);
     writer.SetSound(MakeSoundtrack(r, kSampleRate, scene.timeline().cardLand));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height);
-    cairo_t* cr = cairo_create(surface);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height), cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     const long count = long(std::lround(r.seconds * r.fps));
     for (long i = 0; i < count; ++i) {
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_paint(cr);
-      scene.Draw(cr, double(i) / r.fps);
-      cairo_surface_flush(surface);
-      writer.AddPicture(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+      cairo_set_source_rgb(cr.get(), 0, 0, 0);
+      cairo_paint(cr.get());
+      scene.Draw(cr.get(), double(i) / r.fps);
+      cairo_surface_flush(surface.get());
+      writer.AddPicture(cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_stride(surface.get()));
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
     writer.Finish();
     made.pictures = count;
   }
   fs::rename(tmp, outPath);
+  guard.done = true;
   made.bytes = fs::file_size(outPath);
   return made;
 }

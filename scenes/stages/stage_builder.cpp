@@ -1,0 +1,292 @@
+#include "scenes/stages/stage_builder.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "core/global_data_sfutt.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/sprite_sheet.h"
+#include "engine/io/files.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/video/video_clip.h"
+#include "play/bf_animations.h"
+#include "play/character.h"
+#include "play/gf_bop.h"
+#include "play/opponent_animations.h"
+#include "play/react_on_beat.h"
+#include "play/stage_settings.h"
+#include "scenes/play_scene.h"
+#include "scenes/stages/stage_catalogue.h"
+#include "scenes/stages/stage_clip_loader.h"
+
+namespace Gloamreel {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+// The stage art's own frame: the Back picture is this big, centred on the camera's rest point.
+constexpr float kArtWidth = 1600, kArtHeight = 900;
+
+// What the art build's manifest says about a stage sheet: the top of the floor and where each
+// prop stands (bottom middle), in stage pixels.
+struct StageArtInfo {
+  float floorTop = 660;
+  std::map<std::string, Vector2> place;
+};
+
+StageArtInfo ReadArtInfo(const std::string& sheetName) {
+  StageArtInfo info;
+  const std::string path = engine::Animation::ResolveAssetPath("sprites/manifest.json");
+  try {
+    const nlohmann::json m = nlohmann::json::parse(engine::Files::ReadAllText(path));
+    for (const nlohmann::json& sheet : m.at("sheets")) {
+      if (sheet.value("name", "") != sheetName) continue;
+      for (const nlohmann::json& a : sheet.at("animations")) {
+        if (a.contains("floorTop")) info.floorTop = a["floorTop"].get<float>();
+        if (a.contains("place") && a["place"].is_array() && a["place"].size() == 2)
+          info.place[a.value("name", "")] = {a["place"][0].get<float>(), a["place"][1].get<float>()};
+      }
+      return info;
+    }
+    engine::Log::Error("The sprite manifest \"" + path + "\" has no sheet \"" + sheetName + "\"");
+  } catch (const std::exception& e) {
+    engine::Log::Error("The sprite manifest \"" + path + "\" cannot be read: " + e.what());
+  }
+  return info;
+}
+
+// What the last stage built used. Sheets and controllers are shared while anyone holds them; a
+// story week or a restart reloads the play scene and with it the same stage, so holding the last
+// stage's set saves decoding its big sprite sheets again (the first load of a stage pays once).
+struct LastStage {
+  std::vector<std::shared_ptr<engine::SpriteSheet>> sheets;
+  std::vector<std::shared_ptr<engine::RuntimeAnimatorController>> controllers;
+};
+LastStage& Held() {
+  static LastStage held;
+  return held;
+}
+LastStage* building = nullptr;  // filled while a stage builds, then kept
+
+struct BuildingScope {
+  LastStage now;
+  BuildingScope() { building = &now; }
+  ~BuildingScope() { building = nullptr; }
+};
+
+std::shared_ptr<engine::SpriteSheet> LoadSheet(const std::string& relative) {
+  auto sheet = engine::SpriteSheet::Load(engine::Animation::ResolveAssetPath(relative));  // logs on failure
+  if (sheet && building) building->sheets.push_back(sheet);
+  return sheet;
+}
+
+std::shared_ptr<engine::RuntimeAnimatorController> LoadController(const std::string& relative) {
+  auto c = engine::RuntimeAnimatorController::Load(relative);  // logs on failure
+  if (c && building) building->controllers.push_back(c);
+  return c;
+}
+
+std::shared_ptr<engine::Sprite> Frame(const engine::SpriteSheet* sheet, const std::string& name, Vector2 pivot) {
+  if (!sheet) return nullptr;
+  const engine::SpriteSheetFrame* f = sheet->Find(name);
+  if (!f) {
+    engine::Log::Error("The sprite sheet \"" + sheet->path() + "\" has no frame \"" + name + "\"");
+    return nullptr;
+  }
+  return sheet->GetSprite(*f, pivot);
+}
+
+GameObject* Picture(const std::string& name, std::shared_ptr<engine::Sprite> sprite, Vector3 at, float scale, int order) {
+  GameObject* go = GameObject::Create(name);
+  go->transform().SetLocalPosition(at);
+  go->transform().SetLocalScale({scale, scale, 1});
+  auto* sr = go->AddComponent<engine::SpriteRenderer>();
+  sr->sprite = std::move(sprite);
+  sr->sortingOrder = order;
+  return go;
+}
+
+void BuildBackground(const StageDescription& d) {
+  const std::string sheetName = "stage_" + std::string(d.scene);
+  auto sheet = LoadSheet(StageSheetFile(d));
+  const StageArtInfo info = ReadArtInfo(sheetName);
+  const std::string scene = d.scene;
+
+  Picture(scene + " Back", Frame(sheet.get(), scene + " Back0000", {0.5f, 0.5f}),
+          StagePoint(kArtWidth / 2, kArtHeight / 2), kStageScale, stage_order::kBack);
+  // The floor's top edge lies on the floor line; it reaches below the Back frame.
+  if (auto floor = Frame(sheet.get(), scene + " Floor0000", {0.5f, 1.f}))
+    Picture(scene + " Floor", floor, StagePoint(kArtWidth / 2, info.floorTop), kStageScale, stage_order::kFloor);
+  if (sheet && sheet->Find(scene + " Front0000"))
+    Picture(scene + " Front", Frame(sheet.get(), scene + " Front0000", {0.5f, 0.f}),
+            StagePoint(kArtWidth / 2, kArtHeight), kStageScale, stage_order::kPropFront);
+
+  for (const PropDescription& p : d.props) {
+    const std::string anim = scene + " " + p.name;
+    auto it = info.place.find(anim);
+    const Vector2 at = it != info.place.end() ? it->second : Vector2{kArtWidth / 2, info.floorTop};
+    GameObject* go = Picture(p.name, Frame(sheet.get(), anim + "0000", {0.5f, 0.f}), StagePoint(at.x, at.y),
+                             kStageScale, p.inFront ? stage_order::kPropFront : stage_order::kPropBehind);
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->runtimeAnimatorController = LoadController(PropControllerFile(d, p));
+    auto* beat = go->AddComponent<ReactOnBeat>();
+    beat->animator = animator;
+    beat->animationName = "Bop";
+    beat->beatnumber = p.beatnumber;
+  }
+}
+
+// A singer or the girlfriend: a sprite drawn by its controller, feet on the floor line.
+GameObject* Performer(const std::string& name, std::shared_ptr<engine::RuntimeAnimatorController> controller, float x,
+                      float feetY, int order, engine::Animator** animatorOut) {
+  GameObject* go = GameObject::Create(name);
+  Vector3 at = StagePoint(0, feetY);
+  at.x = x;
+  go->transform().SetLocalPosition(at);
+  go->transform().SetLocalScale({kCharacterScale, kCharacterScale, 1});
+  go->AddComponent<engine::SpriteRenderer>()->sortingOrder = order;
+  auto* animator = go->AddComponent<engine::Animator>();
+  animator->runtimeAnimatorController = std::move(controller);
+  *animatorOut = animator;
+  return go;
+}
+
+std::shared_ptr<Character> MakeCharacter(const std::string& id, const engine::SpriteSheet* icons) {
+  auto c = std::make_shared<Character>();
+  c->Name = id;
+  c->overrideAnimator = LoadController("controllers/" + id + ".json");
+  c->flipX = false;  // every stock opponent is drawn facing right, towards the player
+  c->icon = Frame(icons, "Icon " + id + "0000", {0.5f, 0.5f});
+  c->deadIcon = Frame(icons, "Icon " + id + " Losing0000", {0.5f, 0.5f});
+  c->iconSize = c->icon ? c->icon->size() * 100.f : Vector2{150, 150};
+  return c;
+}
+
+std::string ReadChart(const std::string& path) {
+  try {
+    return engine::Files::ReadAllText(path);
+  } catch (const std::exception& e) {
+    engine::Log::Error(e.what());
+    return "";
+  }
+}
+
+// The stage's songs: charts read now (small), audio decoded on demand, cutscene slots.
+void AddSongs(const StageDescription& d, StageSettings& s, GameObject& holder) {
+  auto* loader = holder.AddComponent<StageClipLoader>();
+  const std::vector<StockSong> songs = StockSongs::OfStage(d.index);
+  if (songs.empty()) engine::Log::Error(std::string("Stage \"") + d.scene + "\" has no songs in the catalogue");
+  for (const StockSong& song : songs) {
+    const std::string dir = engine::Animation::ResolveAssetPath("songs/" + song.folder);
+    s.easy.push_back(ReadChart(engine::Files::Join(dir, "easy.json")));
+    s.normal.push_back(ReadChart(engine::Files::Join(dir, "normal.json")));
+    s.hard.push_back(ReadChart(engine::Files::Join(dir, "hard.json")));
+    loader->AddTrack(engine::Files::Join(dir, "Inst.ogg"), engine::Files::Join(dir, "Voices.ogg"));
+    s.instsWeek.push_back(loader->tracks().back().inst);
+    s.voicesWeek.push_back(loader->tracks().back().voices);
+  }
+  // The song about to be played starts decoding right away.
+  loader->Request(GlobalDataSfutt::currentWeekSong);
+
+  if (!d.cutscenes.empty()) {
+    s.cutVideo.assign(songs.size(), nullptr);  // a slot per song of the week
+    for (const CutsceneSlot& c : d.cutscenes) {
+      const std::string path = engine::Animation::ResolveAssetPath(c.video);
+      if (c.track < 0 || c.track >= int(s.cutVideo.size())) continue;
+      if (engine::Files::IsFile(path)) s.cutVideo[std::size_t(c.track)] = engine::VideoClip::FromFile(path);
+      else engine::Log::Error("The cutscene \"" + path + "\" is missing; the song starts without it");
+    }
+  }
+}
+
+// The opponent the current track's chart names, if this stage has it: shown from the first
+// frame (note generation makes the same choice again when the song starts).
+std::string OpeningOpponent(const StageDescription& d) {
+  const std::vector<StockSong> songs = StockSongs::OfStage(d.index);
+  for (const StockSong& s : songs)
+    if (s.track == GlobalDataSfutt::currentWeekSong) return s.player2 == d.opponent ? d.opponent : "dad";
+  return songs.empty() ? "dad" : (songs.front().player2 == d.opponent ? d.opponent : "dad");
+}
+
+}  // namespace
+
+Vector3 StagePoint(float px, float py) {
+  return {(px - kArtWidth / 2) * kStageScale / 100.f, (kArtHeight / 2 - py) * kStageScale / 100.f, 0};
+}
+
+void BuildStockStage(const StageDescription& d) {
+  BuildingScope scope;
+  BuildBackground(d);
+
+  auto icons = LoadSheet("sprites/icons.xml");
+  const std::string own = d.opponent;
+  std::shared_ptr<Character> dad = MakeCharacter("dad", icons.get());
+  std::shared_ptr<Character> rival = MakeCharacter(own, icons.get());
+
+  engine::Animator* gfAnimator = nullptr;
+  GameObject* gf = Performer("gf", LoadController("controllers/gf.json"), d.gfX, d.feetY - 8, stage_order::kGf,
+                             &gfAnimator);
+  gf->AddComponent<GfBop>()->gfAnimator = gfAnimator;
+
+  engine::Animator* enemyAnimator = nullptr;
+  const std::shared_ptr<Character>& opening = OpeningOpponent(d) == own ? rival : dad;
+  GameObject* opponent = Performer("Opponent", opening->overrideAnimator, d.opponentX, d.feetY,
+                                   stage_order::kOpponent, &enemyAnimator);
+  auto* enemy = opponent->AddComponent<opponentAnimations>();
+  enemy->enemyAnimator = enemyAnimator;
+  enemy->spriteRenderer = opponent->GetComponent<engine::SpriteRenderer>();
+
+  engine::Animator* bfAnimator = nullptr;
+  GameObject* bf = Performer("bf", LoadController("controllers/bf.json"), d.bfX, d.feetY, stage_order::kBf,
+                             &bfAnimator);
+  auto* bfAnim = bf->AddComponent<BfAnimations>();
+  bfAnim->bfAnimator = bfAnimator;
+
+  GameObject* settingsGo = GameObject::Create("Stage Settings");
+  auto* s = settingsGo->AddComponent<StageSettings>();
+  GameObject* playerCam = GameObject::Create("Player Camera", &settingsGo->transform());
+  playerCam->transform().SetLocalPosition({kAnchorX, 0, -10});
+  GameObject* enemyCam = GameObject::Create("Enemy Camera", &settingsGo->transform());
+  enemyCam->transform().SetLocalPosition({-kAnchorX, 0, -10});
+  s->playerCam = playerCam;
+  s->enemyCam = enemyCam;
+  s->boyfriendAnimation = bfAnim;
+  s->enemyAnimation = enemy;
+  s->gf = gf;
+  s->bf = bf;
+  s->playerLayer = stage_order::kBf;
+  s->gfLayer = stage_order::kGf;
+  s->enemyLayer = stage_order::kOpponent;
+  s->characterNames = {"dad", own};
+  s->characters = {dad, rival};
+  AddSongs(d, *s, *settingsGo);
+
+  // Shown on its own (a preview, a screenshot), the stage brings a camera like the play scene's.
+  if (!engine::Camera::main()) {
+    GameObject* cam = GameObject::Create("Stage Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetLocalPosition({0, 0, -10});
+    auto* c = cam->AddComponent<engine::Camera>();
+    c->orthographicSize = play_layout::kCameraSize;
+    c->backgroundColor = d.clear;
+  }
+  Held() = std::move(scope.now);  // the previous stage's set goes only now, after this one took what it shares
+}
+
+void ReleaseStockStageCache() { Held() = LastStage{}; }
+
+void RegisterStockStages() {
+  for (const StageDescription& d : StageTable())
+    engine::SceneManager::Register(-1, d.scene, [&d](engine::Scene&) { BuildStockStage(d); });
+}
+
+}  // namespace Gloamreel

@@ -1,0 +1,41 @@
+#pragma once
+// Builds a stock stage scene from its row of the stage table: the background and floor from the
+// stage sheet, the props that bop on the beat, the player character, the girlfriend and the
+// opponent with their animation components, the camera anchors, and the StageSettings that hands
+// the stage's songs (charts, audio, cutscenes) and built-in opponents to the play scene.
+//
+// Layout, for the play scene's 19.2 x 10.8-unit view (camera at y = 0, receptor rows at the
+// top): the stage art is drawn for a 1600 x 900-pixel view and is scaled by kStageScale so that
+// it still covers the view while the camera glides between the anchors (x = +-kAnchorX).
+#include <string>
+
+#include "engine/scene/scene.h"
+#include "scenes/stages/stage_table.h"
+
+namespace Gloamreel {
+
+inline constexpr float kStageScale = 1.28f;      // stage pixels -> world units x 100
+inline constexpr float kCharacterScale = 1.05f;  // the characters' sheets
+inline constexpr float kAnchorX = 0.5f;          // where the camera looks for each singer
+
+// Sorting orders of the stage's layers (the play scene draws its notes from 100 up).
+namespace stage_order {
+inline constexpr int kBack = -100, kFloor = -95, kPropBehind = -80, kGf = -40, kOpponent = -30, kBf = -20,
+                     kPropFront = -10;
+}
+
+// World position of a point given in the stage art's pixels (x right, y down from the top of the
+// Back frame), at depth 0.
+engine::Vector3 StagePoint(float px, float py);
+
+// Builds `stage` into the scene being built.
+void BuildStockStage(const StageDescription& stage);
+
+// The sheets and controllers of the last stage built are kept for its next load (a story week
+// reloads the play scene, and its stage, for every song); this lets them go.
+void ReleaseStockStageCache();
+
+// Registers the eleven stock stage scenes by name (build index -1).
+void RegisterStockStages();
+
+}  // namespace Gloamreel

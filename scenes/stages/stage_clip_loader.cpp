@@ -1,0 +1,70 @@
+#include "scenes/stages/stage_clip_loader.h"
+
+#include <cctype>
+
+#include "core/global_data_sfutt.h"
+
+namespace Gloamreel {
+namespace {
+
+std::string FileUrl(const std::string& path) {
+  // Percent-escape what a URL cannot hold as it is; song folders are plain names, but be exact.
+  static const char* hex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') url += char(c);
+    else {
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 15];
+    }
+  }
+  return url;
+}
+
+std::shared_ptr<engine::AudioClip> Shell(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+  return std::make_shared<engine::AudioClip>(name);
+}
+
+// Moves a finished request's result into the clip the stage handed out.
+void Settle(std::shared_ptr<engine::AudioClipRequest>& request, engine::AudioClip& clip) {
+  if (!request || !request->isDone()) return;
+  if (request->succeeded()) clip.SetData(request->clip()->pcm());
+  else clip.SetFailed(request->error());  // the request has logged why
+  request.reset();
+}
+
+}  // namespace
+
+void StageClipLoader::AddTrack(const std::string& instPath, const std::string& voicesPath) {
+  Track t;
+  t.instPath = instPath;
+  t.voicesPath = voicesPath;
+  t.inst = Shell(instPath);
+  t.voices = Shell(voicesPath);
+  tracks_.push_back(std::move(t));
+}
+
+void StageClipLoader::Request(int track) {
+  if (track < 0 || track >= int(tracks_.size())) return;
+  Track& t = tracks_[std::size_t(track)];
+  auto start = [](const std::string& path, engine::AudioClip& clip, std::shared_ptr<engine::AudioClipRequest>& req) {
+    if (clip.loadState() != engine::AudioDataLoadState::Unloaded) return;
+    clip.SetLoading();
+    req = engine::AudioClipRequest::Get(FileUrl(path), engine::AudioType::OGGVORBIS);
+  };
+  start(t.instPath, *t.inst, t.instRequest);
+  start(t.voicesPath, *t.voices, t.voicesRequest);
+}
+
+void StageClipLoader::Update() {
+  Request(GlobalDataSfutt::currentWeekSong);
+  for (Track& t : tracks_) {
+    Settle(t.instRequest, *t.inst);
+    Settle(t.voicesRequest, *t.voices);
+  }
+}
+
+}  // namespace Gloamreel

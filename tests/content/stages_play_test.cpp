@@ -1,0 +1,69 @@
+// The stock songs through the real play scene: a title chosen in freeplay plays on its stage
+// with the chart, audio and opponent the catalogue gives it.
+#include "core/diffuculty.h"
+#include "engine/anim/animator.h"
+#include "play/opponent_animations.h"
+#include "scenes/play_scene.h"
+#include "stages_test_support.h"
+
+using namespace stages_test;
+using namespace Gloamreel;
+
+namespace {
+
+class StagePlay : public StageTest {};
+
+TEST_F(StagePlay, EveryTitleMapsToItsStageAndTrack) {
+  const std::vector<Song> songs = Catalogue();
+  ASSERT_EQ(songs.size(), 31u);
+  for (const Song& s : songs) {
+    auto row = TitleCatalogue::Find(s.title);
+    ASSERT_TRUE(row) << s.title;
+    EXPECT_EQ(row->stage, s.stage) << s.title;
+    EXPECT_EQ(row->track, s.track) << s.title;
+  }
+}
+
+// The last song of a stage (the track index the play scene must not confuse with the first), at
+// hard, through to the start of the music: on the one-track stage where the generic opponent
+// sings, a three-track stage whose first song is the generic opponent's, the four-track stage
+// and the two-track stage. (Every stage's wiring of charts and clips is checked in the stage
+// scene tests without playing.)
+TEST_F(StagePlay, ALastTrackPlaysWithItsOwnChartClipsAndOpponent) {
+  for (int stage : {0, 1, 5, 8}) {
+    const std::vector<Song> songs = SongsOfStage(stage);
+    ASSERT_FALSE(songs.empty());
+    const Song& song = songs.back();
+    SCOPED_TRACE(song.title);
+    GlobalDataSfutt::isStoryMode = false;
+    GlobalDataSfutt::songNameToLoad = song.title;
+    GlobalDataSfutt::selectedDifficulty = Diffuculty::Hard;
+    h.LoadScene(kPlayScene);
+    ASSERT_TRUE(RunUntilReady([] { return LoadSong::instance && LoadSong::instance->songStarted; }))
+        << "the song never started\n" << Problems();
+    LoadSong* play = LoadSong::instance.Get();
+    StageSettings* s = StageSettings::instance.Get();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(GlobalDataSfutt::selectedStage, stage);
+    EXPECT_EQ(GlobalDataSfutt::currentWeekSong, song.track);
+    EXPECT_EQ(play->musicClip, s->instsWeek[song.track]);
+    EXPECT_TRUE(play->musicClip->isLoaded());
+    EXPECT_NEAR(play->musicClip->length(), song.seconds, 0.05);
+    EXPECT_TRUE(h.LogContains("Checking for and applying " + song.player2 + ". Result is True"));
+    // The opponent on stage is the one the chart names, drawn by its own clips and icons.
+    const auto& chosen = s->charactersDictionary.at(song.player2);
+    EXPECT_EQ(s->enemyAnimation->enemyAnimator->runtimeAnimatorController, chosen->overrideAnimator);
+    ASSERT_TRUE(HealthBar::instance);
+    EXPECT_EQ(HealthBar::instance->opponent, chosen->icon);
+    EXPECT_EQ(HealthBar::instance->opponentDed, chosen->deadIcon);
+    // The hard chart was generated: the player's row has notes waiting.
+    std::size_t notes = 0;
+    for (const auto& lane : play->player1NotesObjects) notes += lane.size();
+    EXPECT_GT(notes, 20u);
+    for (const auto& l : h.log())
+      EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
+    h.ClearLog();
+  }
+}
+
+}  // namespace
