@@ -4,6 +4,8 @@
 //   Routine Blink() {
 //     co_await WaitForSeconds{0.4f};   // game time (scaled)
 //     co_await NextFrame{};            // resumes next frame, after Update
+//                                      // (no wait ever resumes in the frame it began,
+//                                      // except EndOfFrame)
 //     co_await EndOfFrame{};           // resumes after drawing this frame
 //     co_await WaitUntil{[&] { return ready; }};
 //     co_await OtherRoutine();         // runs a nested routine to its end

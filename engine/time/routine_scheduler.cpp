@@ -102,6 +102,7 @@ void RoutineScheduler::MarkFinished(RoutineTask& task) {
 
 void RoutineScheduler::Arm(RoutineTask& task) {
   auto& w = task.wait();
+  task.armedFrame = Time::frameCount();
   double& d = deadline_[task.index];
   switch (w.kind) {
     case WaitKind::Seconds: d = Time::time() + double(w.seconds); break;
@@ -149,7 +150,7 @@ void RoutineScheduler::RunDue(bool endOfFrame) {
     waiting.swap(realWaiters_);
     for (RoutineTask* t : waiting) {
       if (t->finished) continue;
-      if (t->realDeadline <= realNow) dueIndex_.push_back(std::uint32_t(t->index));
+      if (t->realDeadline <= realNow && t->armedFrame < Time::frameCount()) dueIndex_.push_back(std::uint32_t(t->index));
       else realWaiters_.push_back(t);
     }
   }
@@ -157,6 +158,9 @@ void RoutineScheduler::RunDue(bool endOfFrame) {
     // Tasks are freed only by Compact, after this loop.
     RoutineTask* t = tasks_[i].get();
     if (t->finished) continue;
+    // A routine never resumes in the frame its wait began (a wait of 0 s or NextFrame armed
+    // during Update resumes next frame); only EndOfFrame comes back in the same frame.
+    if (t->armedFrame >= Time::frameCount()) continue;
     if (deadline_[i] == kAtOnce) {
       auto& w = t->wait();
       bool ready = true;

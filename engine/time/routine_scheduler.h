@@ -19,6 +19,7 @@ struct RoutineTask {
   std::uint64_t seq = 0;      // start order
   std::size_t index = 0;      // place in the scheduler's lists
   double realDeadline = 0;    // for real-time waits
+  std::int64_t armedFrame = 0;  // the frame in which the current wait began
   bool running = false;       // a step is executing right now
   bool stopped = false;       // asked to stop while running: destroyed once the step returns
   bool finished = false;

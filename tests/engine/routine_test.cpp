@@ -103,6 +103,39 @@ TEST_F(Routines, NextFrameAndEndOfFrameComeAtTheirSteps) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"Update", "next", "LateUpdate", "end"}));
 }
 
+TEST_F(Routines, AWaitBegunDuringUpdateNeverResumesInThatFrame) {
+  struct Starter : Component {
+    std::vector<std::pair<std::string, std::int64_t>> seen;
+    bool started = false;
+    Routine Next() {
+      co_await NextFrame{};
+      seen.push_back({"next", Time::frameCount()});
+    }
+    Routine Zero() {
+      co_await WaitForSeconds{0.f};
+      seen.push_back({"zero", Time::frameCount()});
+    }
+    Routine Real() {
+      co_await WaitForSecondsRealtime{0.f};
+      seen.push_back({"real", Time::frameCount()});
+    }
+    void Start() override { StartRoutine(Next()); }
+    void Update() override {
+      if (started) return;
+      started = true;
+      StartRoutine(Zero());
+      StartRoutine(Real());
+    }
+  };
+  auto* s = GameObject::Create("starter")->AddComponent<Starter>();
+  h.Step();
+  std::int64_t first = Time::frameCount();
+  EXPECT_TRUE(s->seen.empty());
+  h.Step();
+  std::vector<std::pair<std::string, std::int64_t>> expected = {{"next", first + 1}, {"zero", first + 1}, {"real", first + 1}};
+  EXPECT_EQ(s->seen, expected);
+}
+
 TEST_F(Routines, StopByHandleAndStopAll) {
   Host* host = MakeHost();
   bool gone1 = false, gone2 = false;
