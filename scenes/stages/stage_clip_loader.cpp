@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/global_data_sfutt.h"
+#include "engine/engine.h"
 
 namespace Gloamreel {
 namespace {
@@ -61,6 +62,17 @@ void StageClipLoader::Request(int track) {
 
 void StageClipLoader::Update() {
   Request(GlobalDataSfutt::currentWeekSong);
+  // On the manual clock (headless runs) frames outrun the decoder, so the selected track is
+  // waited for here: every run then reaches the same picture at the same frame, as the video
+  // player does for its pictures.
+  if (engine::Engine::manualClock()) {
+    const int i = GlobalDataSfutt::currentWeekSong;
+    if (i >= 0 && i < int(tracks_.size())) {
+      Track& t = tracks_[std::size_t(i)];
+      if (t.instRequest) t.instRequest->Wait();
+      if (t.voicesRequest) t.voicesRequest->Wait();
+    }
+  }
   for (Track& t : tracks_) {
     Settle(t.instRequest, *t.inst);
     Settle(t.voicesRequest, *t.voices);

@@ -3,7 +3,8 @@
 // exist from the start, but only the track about to be played is decoded (on the audio
 // workers), the moment the stage is built; the others stay empty until their track is selected.
 // A full stage of four songs would otherwise cost eight decodes and a few hundred megabytes of
-// samples for one song played.
+// samples for one song played. Headless runs (the manual clock) wait for the selected track's
+// decode on the first frame, so that they stay reproducible frame by frame.
 #include <memory>
 #include <string>
 #include <vector>
