@@ -26,6 +26,7 @@ StoryWeeks StoryWeeks::Parse(const std::string& jsonText, int weekCount) {
     std::string title;
   };
   std::vector<Row> rows;
+  std::map<std::string, std::string> opponents;
   for (std::size_t i = 0; i < songs->size(); ++i) {
     const nlohmann::json& s = (*songs)[i];
     const std::string where = "catalogue entry " + std::to_string(i);
@@ -37,6 +38,8 @@ StoryWeeks StoryWeeks::Parse(const std::string& jsonText, int weekCount) {
     if (week == s.end() || !week->is_number_integer()) throw std::runtime_error(where + " has no \"week\"");
     auto track = s.find("track");
     if (track == s.end() || !track->is_number_integer()) throw std::runtime_error(where + " has no \"track\"");
+    if (auto p2 = s.find("player2"); p2 != s.end() && p2->is_string())
+      opponents[title->get<std::string>()] = p2->get<std::string>();
     const long long w = week->get<long long>();
     if (w < 0 || w >= weekCount) continue;
     rows.push_back({int(w), int(std::clamp<long long>(track->get<long long>(), -1000000, 1000000)), i,
@@ -49,6 +52,7 @@ StoryWeeks StoryWeeks::Parse(const std::string& jsonText, int weekCount) {
   StoryWeeks out;
   out.tracks.resize(std::size_t(std::max(weekCount, 0)));
   for (const Row& r : rows) out.tracks[std::size_t(r.week)].push_back(r.title);
+  out.opponents = std::move(opponents);
   return out;
 }
 

@@ -4,6 +4,7 @@
 // member is one, each with "title", "track" and "week" (or, without "week", "stage": stock
 // week i is played on stage i). The catalogue is the one list both the play scene's title
 // lookup and the story weeks come from.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct StoryWeeks {
   // tracks[w]: week w's titles, in track order. Always `weekCount` entries (empty for a week
   // the catalogue does not have).
   std::vector<std::vector<std::string>> tracks;
+  // The opponent ("player2") of each title that names one, for the freeplay rows' icons.
+  std::map<std::string, std::string> opponents;
   // Why the catalogue could not be read ("" when it was).
   std::string error;
 

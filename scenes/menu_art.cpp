@@ -55,6 +55,25 @@ Manifest& TheManifest() {
   return m;
 }
 
+std::vector<std::shared_ptr<engine::SpriteSheet>>& Held() {
+  static std::vector<std::shared_ptr<engine::SpriteSheet>> held;
+  return held;
+}
+bool& Holding() {
+  static bool holding = false;
+  return holding;
+}
+
+// The sheet at a path relative to the asset root, loaded once while a scene is built.
+std::shared_ptr<engine::SpriteSheet> HoldSheet(const std::string& relative) {
+  const std::string path = engine::Animation::ResolveAssetPath(relative);
+  for (const auto& sheet : Held())
+    if (sheet->path() == path) return sheet;
+  auto sheet = engine::SpriteSheet::Load(path);
+  if (sheet && Holding()) Held().push_back(sheet);
+  return sheet;
+}
+
 std::set<std::string>& Reported() {
   static std::set<std::string> s;
   return s;
@@ -82,7 +101,7 @@ const Anim* FindAnim(std::string_view name) {
 std::shared_ptr<engine::Sprite> Frame(std::string_view animation, int index) {
   const Anim* anim = FindAnim(animation);
   if (!anim || index < 0 || index >= int(anim->frames.size())) return nullptr;
-  auto sheet = engine::SpriteSheet::Load(engine::Animation::ResolveAssetPath(anim->sheet));
+  auto sheet = HoldSheet(anim->sheet);
   if (!sheet) return nullptr;
   const engine::SpriteSheetFrame* frame = sheet->Find(anim->frames[std::size_t(index)]);
   if (!frame) {
@@ -117,7 +136,29 @@ std::shared_ptr<engine::RuntimeAnimatorController> ContentController(const std::
     ReportMissing("the animator controller " + relative);
     return nullptr;
   }
+  // Its sheets are loaded (and kept) first, so that it shares them with the scene's pictures.
+  try {
+    const nlohmann::json doc =
+        nlohmann::json::parse(engine::Files::ReadAllText(engine::Animation::ResolveAssetPath(relative)));
+    if (auto it = doc.find("sheets"); it != doc.end() && it->is_object())
+      for (const auto& sheet : *it)
+        if (sheet.is_string()) HoldSheet(sheet.get<std::string>());
+  } catch (const std::exception&) {
+    // The controller's own load reports what is wrong with the file.
+  }
   return engine::RuntimeAnimatorController::Load(relative);
+}
+
+void BeginScene() {
+  Held().clear();
+  Holding() = true;
+}
+
+std::vector<std::shared_ptr<engine::SpriteSheet>> TakeHeldSheets() {
+  Holding() = false;
+  std::vector<std::shared_ptr<engine::SpriteSheet>> out;
+  out.swap(Held());
+  return out;
 }
 
 std::string IntroText() {
@@ -210,6 +251,7 @@ ControllerBuilder& ControllerBuilder::Default(const std::string& state) {
 }
 
 std::shared_ptr<engine::AnimatorController> ControllerBuilder::Build() const {
+  for (const auto& sheet : doc_["sheets"]) HoldSheet(sheet.get<std::string>());
   try {
     return engine::AnimatorController::FromJson(doc_.dump(), "menu/" + name_ + ".json");
   } catch (const std::exception& e) {

@@ -14,8 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/sprite_sheet.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/component.h"
 #include "engine/scene/math.h"
 
 namespace Gloamreel::menu_art {
@@ -46,6 +48,18 @@ std::string IntroText();
 // An animator controller of the content build ("controllers/<name>.json"), or nullptr (logged
 // once) when it is not there.
 std::shared_ptr<engine::RuntimeAnimatorController> ContentController(const std::string& name);
+
+// Every sprite sheet used between BeginScene and TakeHeldSheets (while a scene is built) is
+// loaded once and kept; the scene then takes them (ContentKeeper), so they live exactly as long
+// as the scene that shows them. Outside a build, sheets are shared while something uses them.
+void BeginScene();
+std::vector<std::shared_ptr<engine::SpriteSheet>> TakeHeldSheets();
+
+// Keeps a scene's sprite sheets alive while the scene is loaded.
+class ContentKeeper : public engine::Component {
+ public:
+  std::vector<std::shared_ptr<engine::SpriteSheet>> sheets;
+};
 
 // Logs a missing piece of content once per process.
 void ReportMissing(const std::string& what);

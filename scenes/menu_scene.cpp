@@ -4,6 +4,7 @@
 #include "engine/ui/ui_factory.h"
 #include "menus/main_menu.h"
 #include "menus/menu_menager.h"
+#include "scenes/menu_art.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/scene_table.h"
 
@@ -12,6 +13,7 @@ namespace Gloamreel {
 using engine::GameObject;
 
 void BuildMenuScene(engine::Scene&) {
+  menu_art::BeginScene();
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
   cameraObject->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0, 1};
@@ -47,6 +49,7 @@ void BuildMenuScene(engine::Scene&) {
   menu->optionsMenu = menu_scene::BuildOptionsMenu(c, shared);
   menu->mainMenuScript = menu->mainMenu->GetComponent<MainMenu>();
   if (fade) fade->transform().SetAsLastSibling();
+  controller->AddComponent<menu_art::ContentKeeper>()->sheets = menu_art::TakeHeldSheets();
 }
 
 void RegisterMenuScene() { engine::SceneManager::Register(kMenuScene, kMenuSceneName, BuildMenuScene); }

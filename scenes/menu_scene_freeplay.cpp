@@ -5,6 +5,8 @@
 #include "menus/freeplay_item.h"
 #include "menus/freeplay_menu.h"
 #include "menus/menu_menager.h"
+#include "menus/row_picture.h"
+#include "menus/story_weeks.h"
 #include "scenes/menu_art.h"
 #include "scenes/menu_scene_parts.h"
 
@@ -44,7 +46,16 @@ GameObject* BuildFreeplayMenu(engine::Transform* canvas, Shared& shared) {
   layout->padding.left = 40;
   layout->padding.right = 20;
   freeplay->contents = contents;
-  freeplay->item = engine::Prefab{"FreeplayRow", [](GameObject& go) {
+  // Each stock song's row shows its opponent's icon at the right.
+  auto opponents = std::make_shared<std::map<std::string, std::string>>(
+      StoryWeeks::Load(StoryWeeks::DefaultPath(), 0).opponents);
+  menu_art::Frame("Icon bf");  // the icons' sheet is kept with the scene
+  auto icon = [opponents](const std::string& song) -> std::shared_ptr<engine::Sprite> {
+    auto it = opponents->find(song);
+    if (it == opponents->end() || !menu_art::HasAnim("Icon " + it->second)) return nullptr;
+    return menu_art::Frame("Icon " + it->second);
+  };
+  freeplay->item = engine::Prefab{"FreeplayRow", [icon](GameObject& go) {
                                     engine::RectTransform::Of(go)->sizeDelta = {730, float(FreeplayMenu::kRowPitch)};
                                     auto* text = go.AddComponent<engine::Text>();
                                     text->fontSize = 44;
@@ -52,6 +63,11 @@ GameObject* BuildFreeplayMenu(engine::Transform* canvas, Shared& shared) {
                                     text->alignment = TextAnchor::MiddleLeft;
                                     text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
                                     go.AddComponent<freeplayItem>();
+                                    auto* picture = go.AddComponent<RowPicture>();
+                                    picture->lookup = icon;
+                                    engine::Image* image =
+                                        Picture(&go.transform(), "Icon", "", {655, 104}, {130, 130}, {1, 1, 1, 1});
+                                    picture->image = image;
                                   }};
 
   MenuMenager* menu = shared.menu;

@@ -264,6 +264,9 @@ TEST(StoryWeeksCatalogue, ReadsWeeksInTrackOrder) {
       {R"({"songs":[{"title":"far","week":7,"track":0},{"title":"neg","week":-1,"track":0}]})", {{}, {}, {}}},
   };
   for (const Case& c : cases) EXPECT_EQ(StoryWeeks::Parse(c.json, 3).tracks, c.expected) << c.json;
+  const StoryWeeks withOpponents =
+      StoryWeeks::Parse(R"([{"title":"a","week":0,"track":0,"player2":"dad"},{"title":"b","week":0,"track":1}])", 1);
+  EXPECT_EQ(withOpponents.opponents, (std::map<std::string, std::string>{{"a", "dad"}}));
 }
 
 TEST(StoryWeeksCatalogue, ABadCatalogueGivesEmptyWeeksAndTheReason) {

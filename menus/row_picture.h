@@ -1,0 +1,24 @@
+#pragma once
+// RowPicture: a picture beside a freeplay row chosen by the row's song (the opponent's icon of
+// a stock song). The scene gives the lookup; a song it has no picture for shows none.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/image.h"
+
+namespace Gloamreel {
+
+class RowPicture : public engine::Component {
+ public:
+  std::function<std::shared_ptr<engine::Sprite>(const std::string& songName)> lookup;
+  engine::Ref<engine::Image> image;
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace Gloamreel
