@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -288,4 +290,23 @@ TEST_F(AudioPlayback, TheNullDeviceConsumesExactlyTheEngineClock) {
   h.Step(77);
   EXPECT_EQ(Audio::mixer().framesRendered() - before, std::llround(h.now() * 48000));
   EXPECT_TRUE(Audio::usingNullDevice());
+}
+
+// Without a usable sound device the game carries on silently on the null device, saying so once.
+TEST(AudioStartup, WithoutASoundDeviceTheNullDeviceTakesOver) {
+  engine::testing::Harness h{engine::testing::HarnessOptions{.step = 0.001}};
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Audio::Init(false);
+  if (saved.empty()) unsetenv("SDL_AUDIODRIVER");
+  else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  EXPECT_TRUE(Audio::usingNullDevice());
+  EXPECT_EQ(h.CountLog("No sound device could be opened"), 1);
+  EXPECT_TRUE(h.LogContains(LogLevel::Info, "plays without sound"));
+  auto* src = GameObject::Create("music")->AddComponent<AudioSource>();
+  src->SetClip(RampClip(48000));
+  src->Play();
+  h.RunFor(0.25);
+  EXPECT_NEAR(src->time(), 0.25, 1e-9) << "time still follows the engine clock";
 }
