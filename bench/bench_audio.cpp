@@ -10,7 +10,8 @@
 //  (c) MixerCallback: one 512-frame device block with 16 playing sources; "budget_%" is the
 //      share of the block's 10.7 ms spent mixing.
 //  (d) VideoDecode720p: a 1280x720 30 fps VP8 clip made with ffmpeg, decoded and converted to
-//      RGBA; "fps" is pictures per second.
+//      RGBA; "fps" is pictures per second. VideoPlayerRealtime720p plays it through the player
+//      on the real clock at 60 frames per second: pictures shown out of the clip's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,7 +30,11 @@
 #include "engine/audio/decode_result.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/voice.h"
+#include "engine/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/time.h"
 #include "engine/video/video_decoder.h"
+#include "engine/video/video_player.h"
 
 using namespace engine;
 
@@ -249,13 +254,18 @@ void BM_PlaybackClock(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaybackClock)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_VideoDecode720p(benchmark::State& state) {
+const std::string& Clip720p() {
   static const std::string clip = [] {
     const std::string f = Work().File("720p.webm");
     Shell("ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc2=size=1280x720:rate=30:duration=6 "
           "-c:v libvpx -b:v 3M -deadline realtime -cpu-used 16 -threads 8 " + f);
     return f;
   }();
+  return clip;
+}
+
+void BM_VideoDecode720p(benchmark::State& state) {
+  const std::string& clip = Clip720p();
   std::vector<std::uint8_t> rgba;
   std::int64_t frames = 0;
   for (auto _ : state) {
@@ -273,6 +283,45 @@ void BM_VideoDecode720p(benchmark::State& state) {
   state.counters["frames"] = double(frames) / double(state.iterations());
 }
 BENCHMARK(BM_VideoDecode720p)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The whole player on the real engine clock at 60 frames per second: how many of the clip's
+// pictures reach the texture, and when the end event comes.
+void BM_VideoPlayerRealtime720p(benchmark::State& state) {
+  const std::string& clip = Clip720p();
+  std::int64_t shown = 0, count = 0;
+  double endedAfter = 0;
+  for (auto _ : state) {
+    EngineOptions eo;
+    eo.headless = true;  // the real clock: fixedStep stays 0
+    Engine::Init(eo);
+    {
+      auto* player = GameObject::Create("video")->AddComponent<VideoPlayer>();
+      player->SetClip(VideoClip::FromFile(clip));
+      bool ended = false;
+      player->loopPointReached.Add([&](VideoPlayer&) { ended = true; });
+      player->Play();
+      std::int64_t last = -1;
+      double started = -1;
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!ended && std::chrono::steady_clock::now() < giveUp) {
+        Engine::RunFrame();
+        if (player->frame() != last && player->frame() >= 0) {
+          if (started < 0) started = Time::realtimeSinceStartup();
+          last = player->frame();
+          ++shown;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+      }
+      endedAfter = Time::realtimeSinceStartup() - started;
+      count = player->frameCount();
+    }
+    Engine::Shutdown();
+  }
+  state.counters["pictures"] = double(count);
+  state.counters["shown"] = double(shown) / double(state.iterations());
+  state.counters["ended_after_s"] = endedAfter;
+}
+BENCHMARK(BM_VideoPlayerRealtime720p)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
