@@ -194,8 +194,7 @@ TEST_F(StageScenes, PropsBopOnTheirBeatsAgainAndAgainAndTheCastBops) {
 TEST_F(StageScenes, OnlyTheTrackAboutToBePlayedIsDecodedAndItLastsAsLongAsItsSong) {
   const std::vector<Song> songs = SongsOfStage(5);  // the four-track stage
   ASSERT_EQ(songs.size(), 4u);
-  Gloamreel::GlobalDataSfutt::currentWeekSong = 2;
-  StageSettings* s = LoadStage("Arcade");
+  StageSettings* s = LoadStage("Arcade", 2);
   ASSERT_TRUE(s);
   auto* inst = s->instsWeek[2].get();
   auto* voices = s->voicesWeek[2].get();

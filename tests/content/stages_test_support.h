@@ -138,8 +138,11 @@ class StageTest : public ::testing::Test {
     ASSERT_FALSE(Catalogue().empty()) << "no song catalogue in " << AssetDir() << ": build the assets target first";
   }
 
-  // Loads a stage scene on its own and runs until its StageSettings has started.
-  Gloamreel::StageSettings* LoadStage(const std::string& name) {
+  // Loads a stage scene on its own and runs until its StageSettings has started. Unless a track
+  // is given, no track is selected, so nothing is decoded (headless runs wait for the selected
+  // track's audio, which tests of pictures and wiring do not need).
+  Gloamreel::StageSettings* LoadStage(const std::string& name, int track = -1) {
+    Gloamreel::GlobalDataSfutt::currentWeekSong = track;
     h.LoadScene(name);
     h.Step();
     return Gloamreel::StageSettings::instance.Get();
