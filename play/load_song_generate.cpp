@@ -14,10 +14,7 @@
 #include "play/opponent_animations.h"
 #include "play/stage_settings.h"
 
-#if __has_include("play/cutscene_player.h")
 #include "play/cutscene_player.h"
-#define GLOAMREEL_HAS_CUTSCENE_PLAYER 1
-#endif
 
 namespace Gloamreel {
 namespace {
@@ -233,15 +230,11 @@ void LoadSong::HandOver() {
   const bool cutscene = stage && !stage->cutVideo.empty() && track >= 0 && track < int(stage->cutVideo.size()) &&
                         stage->cutVideo[track] && GlobalDataSfutt::isStoryMode;
   if (cutscene) {
-#ifdef GLOAMREEL_HAS_CUTSCENE_PLAYER
     if (auto* player = CutscenePlayer::instance.Get()) {
       player->PlayCutscene(stage->cutVideo[track]);
       return;
     }
     engine::Log::Error("The play scene has no cutscene player: the song starts without its cutscene");
-#else
-    engine::Log::Info("Cutscenes are not in this build yet: the song starts without its cutscene");
-#endif
   }
   StartRoutine(StartSong());
 }

@@ -17,7 +17,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/video/video_player.h"
 #include "play/countdown.h"
+#include "play/cutscene_player.h"
 #include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/note_object.h"
@@ -309,6 +311,24 @@ void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud) {
   song.blackFade = fadeAnim;
 }
 
+// The story cutscene: a full-screen video over the stage and HUD, under the pause screen.
+void BuildCutscene() {
+  GameObject* root = GameObject::Create("Cutscene");
+  root->AddComponent<engine::Canvas>()->sortingOrder = 40;
+  auto* video = root->AddComponent<engine::VideoPlayer>();
+  video->SetLooping(false);
+  GameObject* picture = GameObject::Create("Video", &root->transform());
+  engine::RectTransform::Of(*picture)->Stretch();
+  AddImage(picture, Color::Black());
+  GameObject* frame = GameObject::Create("Frame", &picture->transform());
+  engine::RectTransform::Of(*frame)->Stretch();
+  frame->AddComponent<engine::RawImage>();
+  auto* player = root->AddComponent<CutscenePlayer>();
+  player->videoPlayer = video;
+  player->renderImage = picture;
+  picture->SetActive(false);
+}
+
 }  // namespace
 
 void BuildPlayScene(engine::Scene& /*scene*/) {
@@ -322,6 +342,7 @@ void BuildPlayScene(engine::Scene& /*scene*/) {
   BuildAudio(*song);
   BuildCountdown(*song);
   BuildScreens(*song, art, *hud);
+  BuildCutscene();
   BuildPlaySceneExtras(*camera, *song, *hud);
 }
 

@@ -101,6 +101,7 @@ void Build(engine::Scene&) {
   s->hard = cfg.hard;
   s->instsWeek = cfg.insts;
   s->voicesWeek = cfg.voices;
+  s->cutVideo = cfg.cutVideo;
   s->gf = gf;
   s->boyfriendAnimation = bfAnim;
   s->enemyAnimation = enemy;

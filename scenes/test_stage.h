@@ -8,12 +8,18 @@
 
 #include "engine/audio/audio_clip.h"
 
+namespace engine {
+class VideoClip;
+}
+
 namespace Gloamreel {
 
 struct TestStageConfig {
   // Per track index (the same chart may serve every difficulty).
   std::vector<std::string> easy, normal, hard;
   std::vector<std::shared_ptr<engine::AudioClip>> insts, voices;
+  // Story cutscenes per track index (empty: none).
+  std::vector<std::shared_ptr<engine::VideoClip>> cutVideo;
   // The built-in opponents it lists (names); each is a plain record with its own icons.
   std::vector<std::string> characterNames{"dad"};
 };
