@@ -20,9 +20,11 @@ struct GenRun {
   std::string output;
 };
 GenRun Generate(const fs::path& recipes, const fs::path& out, const std::string& extra = "") {
-  const std::string cmd = "'" + Generator().string() + "' --recipes '" + recipes.string() + "' --assets '" +
-                          AssetDir().string() + "' --out '" + out.string() + "' --font '" + kFont + "' " + extra +
-                          " 2>&1";
+  std::string cmd = "'" + Generator().string() + "'";
+  cmd += " --recipes '" + recipes.string() + "'";
+  cmd += " --assets '" + AssetDir().string() + "'";
+  cmd += " --out '" + out.string() + "'";
+  cmd += std::string(" --font '") + kFont + "' " + extra + " 2>&1";
   GenRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -50,7 +50,9 @@ TEST_F(StageScenes, EveryStageHandsThePlaySceneItsSongsInTrackOrder) {
       EXPECT_TRUE(fs::equivalent(track.voicesPath, songs[t].Dir() / "Voices.ogg")) << track.voicesPath;
     }
     // A stage with cutscenes has a slot for every song of its week.
-    if (!s->cutVideo.empty()) EXPECT_EQ(s->cutVideo.size(), songs.size());
+    if (!s->cutVideo.empty()) {
+      EXPECT_EQ(s->cutVideo.size(), songs.size());
+    }
     EXPECT_EQ(Problems(), "");
     h.ClearLog();
   }
