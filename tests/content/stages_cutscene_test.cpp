@@ -20,7 +20,9 @@ struct GenRun {
   std::string output;
 };
 GenRun Generate(const fs::path& recipes, const fs::path& out, const std::string& extra = "") {
-  std::string cmd = "'" + Generator().string() + "'";
+  std::string cmd = "'";
+  cmd += Generator().string();
+  cmd += "'";
   cmd += " --recipes '" + recipes.string() + "'";
   cmd += " --assets '" + AssetDir().string() + "'";
   cmd += " --out '" + out.string() + "'";
