@@ -40,6 +40,12 @@ void StoryMode::OnEnable() {
 }
 
 void StoryMode::Update() {
+  // The preview's animator starts over from its default state when it is switched on with the
+  // menu (after this menu's OnEnable): show the selected week's opponent again.
+  if (oponenent && selectedWeek >= 0 && selectedWeek < int(weeks.size()) && weeks[selectedWeek]) {
+    const std::string& name = weeks[selectedWeek]->weekName;
+    if (!oponenent->GetCurrentAnimatorStateInfo().IsName(name) && oponenent->HasState(0, name)) oponenent->Play(name);
+  }
   if (MenuMenager::KeysTaken()) return;
   using engine::Input;
   using engine::KeyCode;

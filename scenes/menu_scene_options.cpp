@@ -10,6 +10,7 @@
 #include "menus/settings_keys.h"
 #include "scenes/menu_art.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/play_scene_extras.h"
 
 namespace Gloamreel::menu_scene {
 
@@ -20,8 +21,14 @@ using engine::Vector2;
 
 namespace {
 
+// The play scene's touch layouts, in its order.
 const std::vector<std::string> kTouchLayouts = {"Lane pads", "Lane strips", "Split pads", "Keyboard only"};
-const std::vector<std::string> kTouchArt = {"Layout Pads", "Layout Strips", "Layout Split", "Layout Keyboard"};
+static_assert(kTouchLayoutCount == 4, "one name per touch layout of the play scene");
+std::vector<std::string> TouchArt() {
+  std::vector<std::string> out;
+  for (const char* name : kTouchLayoutNames) out.push_back(std::string("Layout ") + name);
+  return out;
+}
 const std::vector<std::string> kNoteLayouts = {"Both rows", "Only my row", "My row centred", "My row near the centre"};
 const std::vector<std::string> kNoteArt = {"Note Layout Both", "Note Layout Solo", "Note Layout Centre",
                                            "Note Layout Near Centre"};
@@ -155,7 +162,7 @@ GameObject* BuildOptionsMenu(engine::Transform* canvas, Shared& shared) {
   LayoutPanel(t, "ControlPanel", "TOUCH CONTROLS", &touchPanel);
   auto* control = touchPanel->AddComponent<ControlOption>();
   control->controlTExt = kTouchLayouts;
-  control->controlObject = Previews(&touchPanel->transform(), kTouchArt, kTouchLayouts);
+  control->controlObject = Previews(&touchPanel->transform(), TouchArt(), kTouchLayouts);
   control->showText = Label(&touchPanel->transform(), "Name", "", 32, {310, 85}, {460, 48}, TextAnchor::MiddleCenter);
   IconButton(&touchPanel->transform(), "Left", "Button Left", "<", {45, 250}, 56, [control] { control->leftBtn(); });
   IconButton(&touchPanel->transform(), "Right", "Button Right", ">", {575, 250}, 56, [control] { control->rightBtn(); });
