@@ -95,6 +95,21 @@ TEST_F(Story, ReopenedAfterScrollingTheListShowsTheSelectedEntryInPlace) {
   EXPECT_EQ(Padding(), 0);
 }
 
+TEST_F(Story, ThePreviewShowsTheSelectedWeeksOpponentEachTimeTheMenuOpens) {
+  OpenStory();
+  ASSERT_TRUE(story().oponenent);
+  EXPECT_TRUE(story().oponenent->GetCurrentAnimatorStateInfo().IsName(story().weeks[0]->weekName));
+  Press(KeyCode::Escape);
+  h.RunFor(1.3);
+  // Opened again on another week (the preview's animator starts over when switched on).
+  GlobalDataSfutt::selectedWeek = 2;
+  OpenEntry(0);
+  h.Step();
+  EXPECT_TRUE(story().oponenent->GetCurrentAnimatorStateInfo().IsName(story().weeks[2]->weekName));
+  Press(KeyCode::UpArrow);
+  EXPECT_TRUE(story().oponenent->GetCurrentAnimatorStateInfo().IsName(story().weeks[1]->weekName));
+}
+
 TEST_F(Story, NoStoredDifficultyMeansNormalAndIsStored) {
   OpenStory();
   EXPECT_EQ(story().selectedDifficulty, 1);
