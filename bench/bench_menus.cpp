@@ -1,0 +1,114 @@
+// The menu scene: how long building it takes (it is built again after every song), and what a
+// frame of the main menu and of a filled freeplay list costs, drawn and not drawn. With the
+// content build (build/assets) when it is there, else the plain look.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "core/global_data_sfutt.h"
+#include "core/songdata.h"
+#include "core/stats_file.h"
+#include "engine/anim/animation.h"
+#include "engine/input/key_code.h"
+#include "engine/io/files.h"
+#include "engine/platform/advert.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/testing/harness.h"
+#include "menus/freeplay_item.h"
+#include "menus/menu_menager.h"
+#include "menus/options_menu.h"
+#include "play/player.h"
+#include "scenes/menu_scene.h"
+#include "scenes/scene_table.h"
+
+using namespace Gloamreel;
+
+namespace {
+
+void Reset() {
+  GlobalDataSfutt::ResetAll();
+  Songdata::ResetAll();
+  Player::ResetAll();
+  MenuMenager::ResetAll();
+  OptionsMenu::ResetAll();
+  freeplayItem::ResetAll();
+  engine::Adverts::ResetAll();
+  const std::string content = std::string(GLOAMREEL_BUILD_DIR) + "/assets";
+  engine::Animation::SetAssetRoot(content);
+  engine::SceneManager::ClearTable();
+  RegisterMenuScene();
+}
+
+bool StartRenderer() {
+  engine::RendererOptions ro;
+  ro.headless = true;
+  ro.headlessDrawEveryFrame = true;
+  return engine::Renderer::Init(ro);
+}
+
+void Press(engine::testing::Harness& h, engine::KeyCode key) {
+  h.input().KeyDownAt(h.now(), key);
+  h.Step();
+  h.input().KeyUpAt(h.now(), key);
+  h.Step();
+}
+
+// One visit's build: the scene made and its first frame run, as after the end of a song.
+void MenuSceneBuild(benchmark::State& state) {
+  engine::testing::Harness h;
+  Reset();
+  MenuMenager::isStartMenuActive = true;  // back from a song: freeplay is shown at once
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    h.LoadScene(kMenuScene);
+    h.Step();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+}
+BENCHMARK(MenuSceneBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A frame of the main menu (range 0: 1 = drawn by the software renderer at 1280 by 720).
+void MainMenuFrame(benchmark::State& state) {
+  engine::testing::Harness h;
+  if (state.range(0) == 1 && !StartRenderer()) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  Reset();
+  engine::Adverts::SetShowMode(engine::Adverts::ShowMode::Immediate);
+  h.LoadScene(kMenuScene);
+  Press(h, engine::KeyCode::Return);
+  h.RunFor(2.5);
+  if (!MenuMenager::instance || MenuMenager::instance->currentMenu != 1) {
+    state.SkipWithError("the main menu did not open");
+    return;
+  }
+  for (auto _ : state) h.Step();
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  engine::Renderer::Shutdown();
+}
+BENCHMARK(MainMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A frame of freeplay with 200 played songs (range 0 as above).
+void FreeplayFrame(benchmark::State& state) {
+  engine::testing::Harness h;
+  if (state.range(0) == 1 && !StartRenderer()) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  Reset();
+  for (int i = 0; i < 200; ++i) SaveStatsFile("Song " + std::to_string(i), PlayerStat{});
+  MenuMenager::isStartMenuActive = true;
+  h.LoadScene(kMenuScene);
+  h.Step(2);
+  for (auto _ : state) h.Step();
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  engine::Renderer::Shutdown();
+}
+BENCHMARK(FreeplayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
