@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "play/bf_ded.h"
+#include "scenes/art_button.h"
 #include "scenes/menu_art.h"
 #include "scenes/stock_sounds.h"
 
@@ -112,8 +113,10 @@ void BuildGameOverScene(engine::Scene&) {
   // The character, whose animator is the screen's own and whose events reach BfDed.
   const bool sheet = SheetHasDeadFrames();
   if (!sheet) engine::Log::Info("The player character's sheet has no game-over frames: the screen draws a plain figure");
+  // Standing on the buttons' top edge, a little smaller than on stage.
   GameObject* bf = GameObject::Create("Dead Player");
-  bf->transform().SetLocalPosition({0, -2.9f, 0});
+  bf->transform().SetLocalPosition({0, -1.95f, 0});
+  bf->transform().SetLocalScale({0.8f, 0.8f, 1});
   auto* sr = bf->AddComponent<engine::SpriteRenderer>();
   if (!sheet) {
     auto tex = engine::Texture::Solid(140, 260, 0x31A8E0FF, "dead player");
@@ -150,18 +153,18 @@ void BuildGameOverScene(engine::Scene&) {
   ded->ModeText = Label(ui, "Mode Text", "", 26, engine::TextAnchor::MiddleLeft, {0, 1}, {260, -188}, {480, 36});
 
   engine::Ref<BfDed> screen = ded;
-  auto button = [&](const char* name, const char* label, float x) {
-    auto* b = engine::UIFactory::CreateButton(ui, name, label, {230, 60});
-    Place(&b->gameObject(), {0.5f, 0}, {x, 110}, {230, 60});
+  auto button = [&](const char* name, const char* label, const char* picture, float x) {
+    auto* b = ArtButton(ui, name, label, picture, {230, 77});
+    Place(&b->gameObject(), {0.5f, 0}, {x, 100}, {230, 77});
     return b;
   };
-  button("Retry Button", "Retry", -280)->onClick.AddListener([screen] {
+  button("Retry Button", "Retry", "Button Retry", -280)->onClick.AddListener([screen] {
     if (screen) screen->retryBtn();
   });
-  button("Menu Button", "Menu", 0)->onClick.AddListener([screen] {
+  button("Menu Button", "Menu", "Button Menu", 0)->onClick.AddListener([screen] {
     if (screen) screen->backBtn();
   });
-  auto* skip = button("Skip Button", "Skip (bot)", 280);
+  auto* skip = button("Skip Button", "Skip (bot)", "Button Skip", 280);
   skip->onClick.AddListener([screen] {
     if (screen) screen->skipeBtn();
   });
@@ -181,9 +184,9 @@ void BuildGameOverScene(engine::Scene&) {
           {230, 60}, Color{0.75f, 0.72f, 0.8f, 1});
   }
   ded->lockSkipe = lock;
-  ded->deadText = Label(ui, "Dead Text", "", 22, engine::TextAnchor::MiddleCenter, {0.5f, 0}, {280, 60}, {460, 32},
+  ded->deadText = Label(ui, "Dead Text", "", 22, engine::TextAnchor::MiddleCenter, {0.5f, 0}, {280, 44}, {460, 32},
                         Color{1, 0.86f, 0.45f, 1});
-  Label(ui, "Keys", "Return: retry    Escape: menu", 20, engine::TextAnchor::MiddleCenter, {0.5f, 0}, {0, 22},
+  Label(ui, "Keys", "Return: retry    Escape: menu", 20, engine::TextAnchor::MiddleCenter, {0.5f, 0}, {0, 16},
         {700, 30}, Color{0.75f, 0.75f, 0.82f, 1});
 
   // The transition that covers the screen before the next scene.

@@ -25,6 +25,7 @@
 #include "play/pause_screen.h"
 #include "play/player.h"
 #include "play/rate_object.h"
+#include "scenes/art_button.h"
 #include "scenes/menu_art.h"
 #include "scenes/play_scene_art.h"
 #include "scenes/stock_sounds.h"
@@ -202,9 +203,10 @@ const RatingArt& Ratings() {
 constexpr float kItemHeight = 208;  // one scroll move: 26 steps of 8 units
 const char* kPauseItems[3] = {"Resume", "Restart Song", "Exit to Menu"};
 
-engine::Button* SmallButton(GameObject* parent, const char* name, const char* label, Vector2 position) {
-  auto* b = engine::UIFactory::CreateButton(&parent->transform(), name, label, {150, 54});
-  Place(&b->gameObject(), {1, 0}, position, {150, 54});
+engine::Button* SmallButton(GameObject* parent, const char* name, const char* label, const char* picture,
+                            Vector2 position) {
+  auto* b = ArtButton(&parent->transform(), name, label, picture, {96, 96});
+  Place(&b->gameObject(), {1, 0}, position, {96, 96});
   return b;
 }
 
@@ -256,18 +258,18 @@ GameObject* BuildPauseMenu(engine::Transform& parent, LoadSong& song) {
 
   // On-screen buttons for touch and mouse.
   engine::Ref<PauseScreen> ref = menu;
-  SmallButton(pause, "Up Button", "Up", {-210, 150})->onClick.AddListener([ref] {
+  SmallButton(pause, "Up Button", "Up", "Button Up", {-180, 330})->onClick.AddListener([ref] {
     if (ref) ref->ClickUp();
   });
-  SmallButton(pause, "Down Button", "Down", {-210, 86})->onClick.AddListener([ref] {
+  SmallButton(pause, "Down Button", "Down", "Button Down", {-180, 220})->onClick.AddListener([ref] {
     if (ref) ref->ClickDown();
   });
-  SmallButton(pause, "Ok Button", "OK", {-50, 118})->onClick.AddListener([ref] {
+  SmallButton(pause, "Ok Button", "OK", "Button OK", {-70, 275})->onClick.AddListener([ref] {
     if (ref) ref->ClickOk();
   });
   GameObject* hint = GameObject::Create("Keys", &pause->transform());
-  Place(hint, {0, 0}, {40, 24}, {900, 30}, {0, 0});
-  Label(hint, "Up/Down: choose    Space: select    Return: resume", 20, engine::TextAnchor::LowerLeft,
+  Place(hint, {0, 1}, {40, -30}, {900, 30}, {0, 1});
+  Label(hint, "Up/Down: choose    Space: select    Return: resume", 20, engine::TextAnchor::UpperLeft,
         Color{0.8f, 0.8f, 0.88f, 1});
 
   pause->SetActive(false);
@@ -326,9 +328,9 @@ std::vector<engine::Ref<GameObject>> BuildTouchLayouts() {
     GameObject* layout = GameObject::Create(std::string("Layout ") + kTouchLayoutNames[type], &canvas->transform());
     engine::RectTransform::Of(*layout)->Stretch();
     switch (type) {
-      case 0:  // four pads in a row at the lower right
+      case 0:  // four pads in a row at the lower right, above the health bar and its icons
         for (int lane = 0; lane < 4; ++lane)
-          button(layout, lane, false, {1, 0}, {-120.f - (3 - lane) * 190.f, 130}, {180, 180});
+          button(layout, lane, false, {1, 0}, {-64.f - (3 - lane) * 124.f, 230}, {112, 112});
         break;
       case 1:  // four strips side by side over the lower part of the screen
         for (int lane = 0; lane < 4; ++lane)

@@ -13,9 +13,9 @@ namespace {
 using engine::GameObject;
 using engine::ScriptedEvent;
 
-// Layout 0 is a row of four pads at the lower right: centres at x = 1160 - (3 - lane) * 190,
-// y = 130, in a 1280 by 720 window.
-engine::Vector2 ButtonCentre(int lane) { return {1160.f - (3 - lane) * 190.f, 130.f}; }
+// Layout 0 is a row of four pads at the lower right: centres at x = 1216 - (3 - lane) * 124,
+// y = 230, in a 1280 by 720 window.
+engine::Vector2 ButtonCentre(int lane) { return {1216.f - (3 - lane) * 124.f, 230.f}; }
 
 class LaneButtons : public PlayFixture {
  protected:
