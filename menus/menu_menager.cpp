@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/io/settings.h"
+#include "engine/platform/advert.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
 #include "menus/main_menu.h"
@@ -219,6 +220,8 @@ void MenuMenager::ReleaseKeys(engine::Component* owner) {
 }
 
 bool MenuMenager::KeysTaken() {
+  // Nothing of the menus can be seen under an advert card.
+  if (engine::Adverts::showing()) return true;
   engine::Component* owner = keyOwner_.Get();
   if (owner && engine::ComponentCalls::IsLive(*owner)) return true;
   return keysReleasedFrame_ == engine::Time::frameCount();

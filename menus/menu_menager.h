@@ -54,6 +54,7 @@ class MenuMenager : public engine::Component {
 
   // A panel that reads the keys itself (the tools list, a key being rebound) takes them: while
   // it is open, and for the rest of the frame in which it closed, the menus ignore their keys.
+  // So they do while an advert card covers the screen.
   static void TakeKeys(engine::Component* owner);
   static void ReleaseKeys(engine::Component* owner);
   static bool KeysTaken();

@@ -74,6 +74,19 @@ TEST_F(MenuFlow, TheOkButtonNeedsTwoPressesOnTheTitle) {
   EXPECT_TRUE(Shown(menu().mainMenu));
 }
 
+TEST_F(MenuFlow, KeysWaitWhileTheMainMenusAdvertCardShows) {
+  engine::Adverts::SetShowMode(engine::Adverts::ShowMode::Cards);
+  ToMainMenu();
+  ASSERT_TRUE(engine::Adverts::showing());
+  Press(KeyCode::DownArrow);
+  EXPECT_EQ(mainMenu().selectedMenu, 0);
+  h.RunFor(engine::Adverts::kInterstitialSeconds);
+  ASSERT_FALSE(engine::Adverts::showing());
+  Press(KeyCode::DownArrow);
+  EXPECT_EQ(mainMenu().selectedMenu, 1);
+  engine::Adverts::SetShowMode(engine::Adverts::ShowMode::Automatic);
+}
+
 TEST_F(MenuFlow, MainMenuHighlightWrapsRoundTheThreeEntries) {
   ToMainMenu();
   struct Step {
