@@ -23,7 +23,9 @@ void ReactOnBeat::BeatStuff() {
   // A beat can come before Start on the frame the object appears: 0 counts as every beat then too.
   const int every = beatnumber == 0 ? 1 : beatnumber;
   if (Songdata::beatNumber % every != 0) return;
-  if (engine::Animator* a = animator.Get()) a->Play(animationName);
+  // From its start each time, so a bop that has played out (and stays on its last frame)
+  // bops again.
+  if (engine::Animator* a = animator.Get()) a->Play(animationName, -1, 0.f);
 }
 
 }  // namespace Gloamreel

@@ -1,6 +1,7 @@
 #pragma once
-// ReactOnBeat: a stage object that plays one animation state on every n-th beat of the beat
-// clock (beats 4, 8, 12, ... with the default of 4). A count of 0 in the scene means every beat.
+// ReactOnBeat: a stage object that plays one animation state, from its start, on every n-th beat
+// of the beat clock (beats 4, 8, 12, ... with the default of 4). A count of 0 in the scene means
+// every beat.
 #include <string>
 
 #include "engine/anim/animator.h"

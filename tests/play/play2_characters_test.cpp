@@ -313,6 +313,12 @@ TEST_F(Stage, ReactOnBeatPlaysOnEveryNthBeat) {
   }
   EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(b, (std::vector<int>{4, 8}));
+  // A bop that has played out starts again from its beginning on the next beat.
+  Play(0.25);  // a quarter second into the 5 s state
+  const float before = everyBeat->GetCurrentAnimatorStateInfo(0).normalizedTime;
+  EXPECT_GT(before, 0);
+  Play(0.5);  // the next beat comes a quarter second ago
+  EXPECT_FLOAT_EQ(everyBeat->GetCurrentAnimatorStateInfo(0).normalizedTime, before);
 }
 
 TEST_F(Stage, RatingPopupShowsThePictureOfItsRating) {
