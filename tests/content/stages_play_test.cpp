@@ -2,6 +2,8 @@
 // with the chart, audio and opponent the catalogue gives it.
 #include "core/diffuculty.h"
 #include "engine/anim/animator.h"
+#include "engine/video/video_player.h"
+#include "play/cutscene_player.h"
 #include "play/opponent_animations.h"
 #include "scenes/play_scene.h"
 #include "stages_test_support.h"
@@ -64,6 +66,34 @@ TEST_F(StagePlay, ALastTrackPlaysWithItsOwnChartClipsAndOpponent) {
       EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
     h.ClearLog();
   }
+}
+
+// Story mode, week 1, first song: the week's cutscene plays full screen, and the countdown and
+// music come only after its eight seconds.
+TEST_F(StagePlay, WeekOneOpensWithItsCutsceneBeforeTheMusic) {
+  CutscenePlayer::ResetAll();
+  std::vector<std::string> week;
+  for (const Song& s : SongsOfStage(1)) week.push_back(s.title);
+  GlobalDataSfutt::isStoryMode = true;
+  GlobalDataSfutt::selectedStage = 1;
+  GlobalDataSfutt::selectedWeek = 1;
+  GlobalDataSfutt::weekSongs = week;
+  GlobalDataSfutt::currentWeekSong = 0;
+  GlobalDataSfutt::songNameToLoad = week[0];
+  GlobalDataSfutt::selectedDifficulty = Diffuculty::Normal;
+  h.LoadScene(kPlayScene);
+  ASSERT_TRUE(RunUntilReady([] { return CutscenePlayer::instance && CutscenePlayer::instance->playing(); }))
+      << "no cutscene started\n" << Problems();
+  engine::VideoPlayer* video = CutscenePlayer::instance->videoPlayer.Get();
+  ASSERT_TRUE(video && video->clip());
+  EXPECT_EQ(video->clip()->name(), "backyard_arrival");
+  const double cutsceneAt = h.now();
+  EXPECT_FALSE(LoadSong::instance->songStarted);
+  ASSERT_TRUE(RunUntilReady([] { return LoadSong::instance && LoadSong::instance->songStarted; }, 60))
+      << Problems();
+  // Eight seconds of video, then four beats of countdown at 104 per minute.
+  EXPECT_NEAR(h.now() - cutsceneAt, 8.0 + 4 * 60.0 / 104, 0.5);
+  EXPECT_FALSE(CutscenePlayer::instance->playing());
 }
 
 }  // namespace
