@@ -20,6 +20,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/scene/object_pool.h"
+
 namespace engine {
 
 struct WaitForSeconds { float seconds; };
@@ -56,6 +58,11 @@ struct WaitState {
 struct RoutinePromise {
   WaitState wait;
   std::exception_ptr error;
+
+  // Routine frames come from the same size-class slabs as scene objects: thousands of
+  // sleeping routines then lie close together when they resume.
+  static void* operator new(std::size_t size) { return PoolAllocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
 
   Routine get_return_object();
   std::suspend_always initial_suspend() noexcept { return {}; }
