@@ -58,6 +58,9 @@ std::vector<StockSong> ParseStockSongs(const std::string& jsonText) {
     s.player2 = Get<std::string>(row, "player2", named);
     s.folder = Get<std::string>(row, "folder", named);
     if (s.stage < 0 || s.track < 0 || s.week < 0) throw std::runtime_error(named + " has a negative index");
+    // The folder becomes part of a path under songs/: a plain name only, never a way out.
+    if (s.folder.empty() || s.folder == "." || s.folder == ".." || s.folder.find_first_of("/\\") != std::string::npos)
+      throw std::runtime_error(named + " has no usable folder name");
     out.push_back(std::move(s));
   }
   return out;

@@ -33,11 +33,7 @@ void CheckSongs(const std::string& root, std::vector<std::string>& problems) {
     return;
   }
   if (songs.empty()) problems.push_back(catalogue + " lists no songs");
-  for (const StockSong& s : songs) {
-    if (!PlainName(s.folder)) {
-      problems.push_back(catalogue + ": \"" + s.title + "\" has no usable folder name");
-      continue;
-    }
+  for (const StockSong& s : songs) {  // folder names are plain (the reader refuses others)
     for (const char* f : {"Inst.ogg", "Voices.ogg", "easy.json", "normal.json", "hard.json"})
       NeedFile(root, "songs/" + s.folder + "/" + f, problems);
   }

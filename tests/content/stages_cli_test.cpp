@@ -77,8 +77,7 @@ TEST(StageContent, TheBuiltContentIsCompleteAndGapsAreNamed) {
   const fs::path root = dir.path;
   fs::create_directories(root / "songs" / "tune");
   std::ofstream(root / "songs" / "catalogue.json")
-      << R"({"songs":[{"title":"Tune","stage":0,"track":0,"week":0,"bpm":120,"seconds":60,"player2":"dad","folder":"tune"},)"
-      << R"({"title":"Sly","stage":1,"track":0,"week":1,"bpm":120,"seconds":60,"player2":"dad","folder":"../../etc"}]})";
+      << R"({"songs":[{"title":"Tune","stage":0,"track":0,"week":0,"bpm":120,"seconds":60,"player2":"dad","folder":"tune"}]})";
   for (const char* f : {"Inst.ogg", "easy.json", "normal.json", "hard.json"}) std::ofstream(root / "songs" / "tune" / f) << "x";
   fs::create_directories(root / "sprites");
   std::ofstream(root / "sprites" / "manifest.json") << R"({"sheets":[{"name":"bf"}]})";
@@ -87,7 +86,6 @@ TEST(StageContent, TheBuiltContentIsCompleteAndGapsAreNamed) {
   auto has = [&](const std::string& p) { return std::find(problems.begin(), problems.end(), p) != problems.end(); };
   EXPECT_TRUE(has("songs/tune/Voices.ogg is missing"));
   EXPECT_FALSE(has("songs/tune/Inst.ogg is missing"));
-  EXPECT_TRUE(has("songs/catalogue.json: \"Sly\" has no usable folder name"));
   EXPECT_TRUE(has("sprites/bf.png is missing"));
   EXPECT_FALSE(has("sprites/bf.xml is missing"));
   EXPECT_TRUE(has("controllers/bf.json is missing"));
@@ -95,6 +93,11 @@ TEST(StageContent, TheBuiltContentIsCompleteAndGapsAreNamed) {
   EXPECT_NE(message.find(root.string()), std::string::npos);
   EXPECT_NE(message.find("more"), std::string::npos) << "a long list is cut short";
 
+  // A song whose folder would lead out of songs/ is refused with the catalogue.
+  std::ofstream(root / "songs" / "catalogue.json")
+      << R"({"songs":[{"title":"Sly","stage":1,"track":0,"week":1,"bpm":120,"seconds":60,"player2":"dad","folder":"../../etc"}]})";
+  EXPECT_EQ(Gloamreel::StockContentProblems(root.string()).front(),
+            "songs/catalogue.json cannot be read: song \"Sly\" has no usable folder name");
   std::ofstream(root / "songs" / "catalogue.json") << "{not json";
   EXPECT_EQ(Gloamreel::StockContentProblems(root.string()).front().rfind("songs/catalogue.json cannot be read", 0), 0u);
   EXPECT_EQ(Gloamreel::StockContentProblems((root / "nowhere").string()),
