@@ -1,11 +1,12 @@
 #include "app/cli_songs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/animation.h"
+#include "core/song_catalogue.h"
 #include "engine/io/files.h"
 
 int RunSongsCommand(const std::vector<std::string>& args) {
@@ -13,7 +14,7 @@ int RunSongsCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: gloamreel songs\n");
     return 2;
   }
-  const std::string path = engine::Animation::ResolveAssetPath("songs/catalogue.json");
+  const std::string path = Gloamreel::StockCataloguePath();
   if (!engine::Files::IsFile(path)) {
     std::fprintf(stderr,
                  "gloamreel songs: the song catalogue \"%s\" is missing; the content build makes it "
@@ -21,19 +22,21 @@ int RunSongsCommand(const std::vector<std::string>& args) {
                  path.c_str());
     return 1;
   }
+  // Whole numbers print as the catalogue writes them (100, not 100.0).
+  auto number = [](double v) {
+    return v == std::floor(v) && std::fabs(v) < 1e15 ? nlohmann::ordered_json(static_cast<long long>(v))
+                                                     : nlohmann::ordered_json(v);
+  };
   try {
-    const nlohmann::json doc = nlohmann::json::parse(engine::Files::ReadAllText(path));
-    const nlohmann::json& songs = doc.is_object() ? doc.at("songs") : doc;
-    if (!songs.is_array()) throw std::runtime_error("its songs are not a list");
     std::string out;
-    for (const nlohmann::json& s : songs) {
+    for (const Gloamreel::CatalogueRow& s : Gloamreel::ParseCatalogueRows(engine::Files::ReadAllText(path))) {
       nlohmann::ordered_json line;
-      line["title"] = s.at("title").get<std::string>();
-      for (const char* key : {"stage", "track", "week"}) line[key] = s.at(key).get<int>();
-      line["bpm"] = s.at("bpm");
-      line["seconds"] = s.at("seconds");
-      if (!line["bpm"].is_number() || !line["seconds"].is_number())
-        throw std::runtime_error("\"" + line["title"].get<std::string>() + "\" has no numeric bpm or seconds");
+      line["title"] = s.title;
+      line["stage"] = s.Require(s.stage, "stage");
+      line["track"] = s.Require(s.track, "track");
+      line["week"] = s.Require(s.week, "week");
+      line["bpm"] = number(s.Require(s.bpm, "bpm"));
+      line["seconds"] = number(s.Require(s.seconds, "seconds"));
       out += line.dump() + "\n";
     }
     std::fputs(out.c_str(), stdout);

@@ -1,9 +1,8 @@
 #include "play/title_catalogue.h"
 
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/anim/animation.h"
+#include "core/song_catalogue.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
 
@@ -22,36 +21,16 @@ CatalogueState& S() {
   return s;
 }
 
-int WholeNumber(const nlohmann::json& row, const char* key, std::size_t index) {
-  auto it = row.find(key);
-  if (it == row.end() || !it->is_number_integer())
-    throw std::runtime_error("song " + std::to_string(index) + " has no whole number \"" + key + "\"");
-  long long v = it->get<long long>();
-  if (v < 0 || v > 1000000)
-    throw std::runtime_error("song " + std::to_string(index) + " has \"" + key + "\" out of range");
-  return static_cast<int>(v);
-}
-
 }  // namespace
 
 std::vector<CatalogueEntry> TitleCatalogue::Parse(const std::string& jsonText) {
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) throw std::runtime_error("the catalogue is not JSON");
-  const nlohmann::json* rows = &doc;
-  if (doc.is_object()) {
-    auto it = doc.find("songs");
-    if (it == doc.end()) throw std::runtime_error("the catalogue has no \"songs\" list");
-    rows = &*it;
-  }
-  if (!rows->is_array()) throw std::runtime_error("the catalogue's songs are not a list");
   std::vector<CatalogueEntry> out;
-  for (std::size_t i = 0; i < rows->size(); ++i) {
-    const auto& row = (*rows)[i];
-    if (!row.is_object()) throw std::runtime_error("song " + std::to_string(i) + " is not an object");
-    auto t = row.find("title");
-    if (t == row.end() || !t->is_string())
-      throw std::runtime_error("song " + std::to_string(i) + " has no \"title\"");
-    out.push_back({t->get<std::string>(), WholeNumber(row, "stage", i), WholeNumber(row, "track", i)});
+  for (const CatalogueRow& row : ParseCatalogueRows(jsonText)) {
+    const long long stage = row.Require(row.stage, "stage");
+    const long long track = row.Require(row.track, "track");
+    if (stage < 0 || stage > 1000000 || track < 0 || track > 1000000)
+      throw std::runtime_error("song \"" + row.title + "\" has a stage or track out of range");
+    out.push_back({row.title, int(stage), int(track)});
   }
   return out;
 }
@@ -60,7 +39,7 @@ void TitleCatalogue::EnsureLoaded() {
   auto& s = S();
   if (s.tried) return;
   s.tried = true;
-  const std::string path = engine::Animation::ResolveAssetPath("songs/catalogue.json");
+  const std::string path = StockCataloguePath();
   if (!engine::Files::IsFile(path)) {
     s.error = "the song catalogue \"" + path + "\" is missing (the content build makes it)";
     return;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 
-#include "engine/anim/animation.h"
+#include "core/song_catalogue.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
 #include "scenes/stages/stage_table.h"
@@ -24,39 +23,21 @@ State& S() {
   return s;
 }
 
-template <typename T>
-T Get(const nlohmann::json& row, const char* key, const std::string& where) {
-  auto it = row.find(key);
-  if (it == row.end()) throw std::runtime_error(where + " has no \"" + key + "\"");
-  try {
-    return it->get<T>();
-  } catch (const nlohmann::json::exception&) {
-    throw std::runtime_error(where + ": \"" + key + "\" has the wrong type");
-  }
-}
-
 }  // namespace
 
 std::vector<StockSong> ParseStockSongs(const std::string& jsonText) {
-  const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) throw std::runtime_error("the catalogue is not JSON");
-  if (!doc.is_object() || !doc.contains("songs") || !doc["songs"].is_array())
-    throw std::runtime_error("the catalogue has no \"songs\" list");
   std::vector<StockSong> out;
-  std::size_t i = 0;
-  for (const nlohmann::json& row : doc["songs"]) {
-    const std::string where = "song " + std::to_string(i++);
-    if (!row.is_object()) throw std::runtime_error(where + " is not an object");
+  for (const CatalogueRow& row : ParseCatalogueRows(jsonText)) {
+    const std::string named = "song \"" + row.title + "\"";
     StockSong s;
-    s.title = Get<std::string>(row, "title", where);
-    const std::string named = "song \"" + s.title + "\"";
-    s.stage = Get<int>(row, "stage", named);
-    s.track = Get<int>(row, "track", named);
-    s.week = Get<int>(row, "week", named);
-    s.bpm = Get<double>(row, "bpm", named);
-    s.seconds = Get<double>(row, "seconds", named);
-    s.player2 = Get<std::string>(row, "player2", named);
-    s.folder = Get<std::string>(row, "folder", named);
+    s.title = row.title;
+    s.stage = int(row.Require(row.stage, "stage"));
+    s.track = int(row.Require(row.track, "track"));
+    s.week = int(row.Require(row.week, "week"));
+    s.bpm = row.Require(row.bpm, "bpm");
+    s.seconds = row.Require(row.seconds, "seconds");
+    s.player2 = row.Require(row.player2, "player2");
+    s.folder = row.Require(row.folder, "folder");
     if (s.stage < 0 || s.track < 0 || s.week < 0) throw std::runtime_error(named + " has a negative index");
     // The folder becomes part of a path under songs/: a plain name only, never a way out.
     if (s.folder.empty() || s.folder == "." || s.folder == ".." || s.folder.find_first_of("/\\") != std::string::npos)
@@ -70,7 +51,7 @@ const std::vector<StockSong>& StockSongs::All() {
   State& s = S();
   if (!s.tried) {
     s.tried = true;
-    const std::string path = engine::Animation::ResolveAssetPath("songs/catalogue.json");
+    const std::string path = StockCataloguePath();
     try {
       s.songs = ParseStockSongs(engine::Files::ReadAllText(path));
     } catch (const std::exception& e) {
