@@ -81,6 +81,17 @@ engine::Text* Label(Transform* parent, const std::string& name, const std::strin
   return t;
 }
 
+// A bold label centred over a button's face; clicks go through it to the button.
+static engine::Text* CentredLabel(GameObject& face, const std::string& label, Vector2 size, int fontSize) {
+  auto* t = Node(&face.transform(), "Text", {size.x / 2, size.y / 2}, size)->AddComponent<engine::Text>();
+  t->text = label;
+  t->fontSize = fontSize;
+  t->bold = true;
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->raycastTarget = false;
+  return t;
+}
+
 engine::Button* IconButton(Transform* parent, const std::string& name, const std::string& animation,
                            const std::string& fallbackLabel, Vector2 centre, float size, std::function<void()> onClick) {
   GameObject* go = Node(parent, name, centre, {size, size});
@@ -89,12 +100,7 @@ engine::Button* IconButton(Transform* parent, const std::string& name, const std
   image->preserveAspect = true;
   if (!image->sprite) {
     image->color = {0.42f, 0.36f, 0.86f, 1};
-    auto* t = Node(&go->transform(), "Text", {size / 2, size / 2}, {size, size})->AddComponent<engine::Text>();
-    t->text = fallbackLabel;
-    t->fontSize = int(size * 0.45f);
-    t->bold = true;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
+    CentredLabel(*go, fallbackLabel, {size, size}, int(size * 0.45f));
   }
   auto* button = go->AddComponent<engine::Button>();
   button->targetGraphic = image;
@@ -111,12 +117,7 @@ engine::Button* TextButton(Transform* parent, const std::string& name, const std
   GameObject* go = Node(parent, name, centre, size);
   auto* image = go->AddComponent<engine::Image>();
   image->color = {0.4f, 0.33f, 0.85f, 1};
-  auto* t = Node(&go->transform(), "Text", {size.x / 2, size.y / 2}, size)->AddComponent<engine::Text>();
-  t->text = label;
-  t->fontSize = fontSize;
-  t->bold = true;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->raycastTarget = false;
+  CentredLabel(*go, label, size, fontSize);
   auto* button = go->AddComponent<engine::Button>();
   button->targetGraphic = image;
   button->onClick.AddListener(std::move(onClick));
