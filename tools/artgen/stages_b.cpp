@@ -435,8 +435,13 @@ void PaintLighthouse(Sheet& sheet, const Palette& pal, const std::string& n) {
       cairo_arc(cr, x, y, r.Range(8, 18) * (0.5 + b), 0, 2 * kPi);
       Ink(cr, kWhite, 4);
     }
-    cairo_rectangle(cr, -300, -20, 600, 20);
-    Fill(cr, kWhite.Alpha(0.6));
+    // Foam where the wave meets the rocks: a row of small crests, not a flat strip.
+    for (double x = -280; x <= 280; x += 40) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x, -4, 16 + 6 * b, kPi, 2 * kPi);
+      cairo_close_path(cr);
+    }
+    Ink(cr, kWhite.Alpha(0.85), 4);
   });
 }
 
