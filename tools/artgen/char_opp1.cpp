@@ -6,22 +6,6 @@
 
 namespace artgen {
 
-namespace {
-
-Look BaseLook(const Palette& pal) {
-  Look k;
-  k.skin = pal["skin"];
-  k.hair = pal["hair"];
-  k.top = pal["top"];
-  k.bottom = pal["bottom"];
-  k.shoes = pal["shoes"];
-  k.accent = pal["accent"];
-  k.iris = pal["eyes"];
-  return k;
-}
-
-}  // namespace
-
 // Stage 0, "coach": a vocal coach with a big curly bun, cat-eye glasses, an orange cardigan and
 // a conductor's baton.
 CharacterDef DefCoach() {

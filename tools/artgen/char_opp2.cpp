@@ -8,22 +8,6 @@
 
 namespace artgen {
 
-namespace {
-
-Look BaseLook(const Palette& pal) {
-  Look k;
-  k.skin = pal["skin"];
-  k.hair = pal["hair"];
-  k.top = pal["top"];
-  k.bottom = pal["bottom"];
-  k.shoes = pal["shoes"];
-  k.accent = pal["accent"];
-  k.iris = pal["eyes"];
-  return k;
-}
-
-}  // namespace
-
 // Stage 4, "sailor": a stout old salt with a white beard, a sailor cap and a striped shirt.
 CharacterDef DefSailor() {
   Palette pal = Art().Get("sailor");

@@ -9,18 +9,6 @@ namespace artgen {
 
 namespace {
 
-Look BaseLook(const Palette& pal) {
-  Look k;
-  k.skin = pal["skin"];
-  k.hair = pal["hair"];
-  k.top = pal["top"];
-  k.bottom = pal["bottom"];
-  k.shoes = pal["shoes"];
-  k.accent = pal["accent"];
-  k.iris = pal["eyes"];
-  return k;
-}
-
 // A ring of fur tufts round a centre (for manes and cuffs).
 void FurRing(Cr cr, P c, double rx, double ry, int tufts, const Color& fur, double line) {
   std::vector<P> pts;

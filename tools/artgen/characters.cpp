@@ -6,6 +6,19 @@
 
 namespace artgen {
 
+Look BaseLook(const Palette& pal) {
+  Look k;
+  k.skin = pal["skin"];
+  k.hair = pal["hair"];
+  k.top = pal["top"];
+  k.bottom = pal["bottom"];
+  k.shoes = pal["shoes"];
+  k.accent = pal["accent"];
+  k.iris = pal["eyes"];
+  return k;
+}
+
+
 const std::vector<std::string>& StageOpponents() {
   static const std::vector<std::string> ids = {"coach",  "neighbor", "lanternkeeper", "skater", "sailor",    "glitch",
                                                "gardener", "keeper", "yeti",          "smith",  "astronomer"};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "poses.h"
+#include "recipes.h"
 
 namespace artgen {
 
@@ -23,6 +24,9 @@ CharacterDef GetCharacter(const std::string& id);
 const std::vector<std::string>& StageOpponents();
 // Everybody with a health-bar icon: bf, gf, dad and the stage opponents.
 std::vector<std::string> AllCharacterIds();
+
+// The colours every character's palette names in common: skin, hair, clothes, accent, eyes.
+Look BaseLook(const Palette& pal);
 
 // Per-character definitions (one function per character, defined next to its drawing hooks).
 CharacterDef DefBf();
