@@ -31,32 +31,12 @@
 #include "scenes/play_scene_art.h"
 #include "scenes/scene_table.h"
 #include "scenes/test_stage.h"
+#include "dense_chart.h"
 
 using namespace Gloamreel;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// The play benchmark's dense chart: 10,000 notes at 150 bpm, one every 100 ms from 2 s,
-// sections alternating between the singers (the first is the opponent's), every fourth note
-// held for 2 to 4 steps.
-std::string DenseChart(int notes) {
-  std::string s =
-      "{\"song\":{\"player2\":\"dad\",\"player1\":\"bf\",\"speed\":2,\"needsVoices\":true,\"song\":\"Dense\",\"notes\":[";
-  const int perSection = 16;
-  for (int i = 0; i < notes; i += perSection) {
-    if (i) s += ",";
-    s += std::string("{\"mustHitSection\":") + ((i / perSection) % 2 ? "true" : "false") +
-         ",\"lengthInSteps\":16,\"sectionNotes\":[";
-    for (int j = i; j < std::min(notes, i + perSection); ++j) {
-      if (j != i) s += ",";
-      const int hold = j % 4 == 0 ? 100 * (2 + j % 3) : 0;
-      s += "[" + std::to_string(2000 + 100 * j) + "," + std::to_string(j % 8) + "," + std::to_string(hold) + "]";
-    }
-    s += "]}";
-  }
-  return s + "],\"bpm\":150,\"sections\":0}}";
-}
 
 // An input backend the benchmark drives: key changes queued for the next poll, or all eight
 // lane keys released and pressed again on every poll. It notes when it handed them over.

@@ -28,29 +28,11 @@
 #include "scenes/play_scene_art.h"
 #include "scenes/scene_table.h"
 #include "scenes/test_stage.h"
+#include "dense_chart.h"
 
 using namespace Gloamreel;
 
 namespace {
-
-// 10,000 notes at 150 bpm, one every 100 ms, sections alternating between the two singers.
-std::string DenseChart(int notes) {
-  std::string s =
-      "{\"song\":{\"player2\":\"dad\",\"player1\":\"bf\",\"speed\":2,\"needsVoices\":true,\"song\":\"Dense\",\"notes\":[";
-  const int perSection = 16;
-  for (int i = 0; i < notes; i += perSection) {
-    if (i) s += ",";
-    s += std::string("{\"mustHitSection\":") + ((i / perSection) % 2 ? "true" : "false") +
-         ",\"lengthInSteps\":16,\"sectionNotes\":[";
-    for (int j = i; j < std::min(notes, i + perSection); ++j) {
-      if (j != i) s += ",";
-      const int hold = j % 4 == 0 ? 100 * (2 + j % 3) : 0;  // 2 to 4 steps of 100 ms
-      s += "[" + std::to_string(2000 + 100 * j) + "," + std::to_string(j % 8) + "," + std::to_string(hold) + "]";
-    }
-    s += "]}";
-  }
-  return s + "],\"bpm\":150,\"sections\":0}}";
-}
 
 engine::testing::HarnessOptions Step(double seconds) {
   engine::testing::HarnessOptions o;

@@ -21,6 +21,9 @@ void StageLayer(Sheet& sheet, const std::string& name, int w, int h, const std::
 void StageProp(Sheet& sheet, const std::string& name, int w, int h, P place,
                const std::function<void(Cr, double)>& paint);
 
+// A soft radial glow of `col` around c, fading out at radius r.
+void Glow(Cr cr, P c, double r, const Color& col, double alpha);
+
 void PaintRehearsal(Sheet&, const Palette&, const std::string&);
 void PaintBackyard(Sheet&, const Palette&, const std::string&);
 void PaintLanternHall(Sheet&, const Palette&, const std::string&);

@@ -16,6 +16,16 @@ const std::vector<std::string>& StageNames() {
   return names;
 }
 
+void Glow(Cr cr, P c, double r, const Color& col, double alpha) {
+  cairo_pattern_t* g = cairo_pattern_create_radial(c.x, c.y, r * 0.1, c.x, c.y, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, alpha);
+  cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
 void StageLayer(Sheet& sheet, const std::string& name, int w, int h, const std::function<void(Cr)>& paint) {
   sheet.Animation(name, 24, false, kPivotCentre);
   sheet.Note("floorTop", kFloorTop);
