@@ -11,7 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/ref.h"
 
 namespace Gloamreel {

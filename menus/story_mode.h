@@ -14,7 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/ref.h"
 #include "engine/time/routine.h"
 #include "engine/ui/image.h"

@@ -5,7 +5,7 @@
 // two receptor rows by the note layout the options chose ("NoteControlType").
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/ref.h"
 
 namespace Gloamreel {

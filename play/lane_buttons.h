@@ -8,7 +8,7 @@
 // The four classes differ only in their lane: LeftBtnScripte 0, DownBtnScripte 1,
 // UpBtnScripte 2, RightBtnScripte 3.
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace Gloamreel {
 

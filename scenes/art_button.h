@@ -4,7 +4,7 @@
 // the word or the symbol).
 #include <string>
 
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/ui/button.h"
 
 namespace Gloamreel {

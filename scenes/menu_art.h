@@ -18,7 +18,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace Gloamreel::menu_art {
 

@@ -8,7 +8,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/render/sprite.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace Gloamreel {
 

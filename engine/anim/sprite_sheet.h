@@ -17,7 +17,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

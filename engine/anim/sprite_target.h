@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/render/sprite.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/input/key_code.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

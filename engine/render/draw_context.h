@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 struct SDL_Renderer;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

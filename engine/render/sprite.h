@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/texture.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

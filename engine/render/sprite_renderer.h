@@ -6,7 +6,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/render/texture.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Drags and scroll wheels, for the engine's own controls (a slider's handle, a dropdown's list).
 // Game components get the plain pointer calls of Component instead.
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/ui/pointer_event.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include "engine/anim/sprite_target.h"
 #include "engine/render/draw_context.h"
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

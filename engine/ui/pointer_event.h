@@ -5,7 +5,7 @@
 // down or up); each finger is a pointer of its own whose id is the finger id. Positions are in
 // window pixels with the origin at the bottom-left corner, as Input gives them.
 #include "engine/scene/game_object.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/ref.h"
 
 namespace engine {

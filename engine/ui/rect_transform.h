@@ -16,7 +16,7 @@
 // An object without a RectTransform under a canvas counts as stretched over its parent.
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

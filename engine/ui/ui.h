@@ -9,7 +9,7 @@
 //    controls update their tints, so what is drawn and hit next shows this frame's changes.
 //  - Drawing: one overlay of the renderer draws every canvas over the world.
 #include "engine/render/draw_context.h"
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

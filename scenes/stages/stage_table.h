@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/math.h"
+#include "engine/base/math.h"
 
 namespace Gloamreel {
 
