@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/global_data_sfutt.h"
+#include "core/scene_indexes.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/engine.h"

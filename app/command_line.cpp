@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/scene_indexes.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/global_data_sfutt.h"
+#include "core/scene_indexes.h"
 #include "core/songdata.h"
 #include "engine/io/settings.h"
 #include "engine/platform/log.h"
@@ -14,9 +15,6 @@
 
 namespace Gloamreel {
 namespace {
-
-constexpr int kMenuSceneIndex = 0;
-constexpr int kPlaySceneIndex = 1;
 
 // A week score is a running sum over every play: it saturates instead of wrapping round.
 int AddSaturating(int a, int b) {
@@ -44,7 +42,7 @@ void GlobalDataSfutt::LoadNextStoryModeSong() {
     songNameToLoad = weekSongs[currentWeekSong];
     Songdata::ResetThings();
     engine::Scene* active = engine::SceneManager::GetActiveScene();
-    const int index = active && active->buildIndex() >= 0 ? active->buildIndex() : kPlaySceneIndex;
+    const int index = active && active->buildIndex() >= 0 ? active->buildIndex() : kPlayScene;
     engine::SceneManager::LoadScene(index);
   } else {
     // The week is over: the next visit starts it from its first song, and the story menu opens
@@ -57,6 +55,6 @@ void GlobalDataSfutt::LoadNextStoryModeSong() {
   engine::Log::Info("this currentWeekSong " + std::to_string(currentWeekSong));
 }
 
-void GlobalDataSfutt::GoToMainMenu() { engine::SceneManager::LoadScene(kMenuSceneIndex); }
+void GlobalDataSfutt::GoToMainMenu() { engine::SceneManager::LoadScene(kMenuScene); }
 
 }  // namespace Gloamreel

@@ -1,6 +1,7 @@
 #include "menus/freeplay_item.h"
 
 #include "core/global_data_sfutt.h"
+#include "core/scene_indexes.h"
 #include "core/songdata.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
@@ -10,10 +11,6 @@
 #include "menus/menu_menager.h"
 
 namespace Gloamreel {
-
-namespace {
-constexpr int kPlayScene = 1;
-}
 
 void freeplayItem::Start() {
   if (engine::GameObject* menu = engine::GameObject::Find("FreeplayMenu")) freeplay = menu->GetComponent<FreeplayMenu>();

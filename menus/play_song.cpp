@@ -1,6 +1,7 @@
 #include "menus/play_song.h"
 
 #include "core/global_data_sfutt.h"
+#include "core/scene_indexes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "menus/freeplay_menu.h"
@@ -22,7 +23,7 @@ engine::Routine PlaySong::ActuallyLoadSong(std::string name) {
   }
   co_await engine::WaitForSeconds{1.2f};
   GlobalDataSfutt::songNameToLoad = name;
-  engine::SceneManager::LoadScene(1);
+  engine::SceneManager::LoadScene(kPlayScene);
 }
 
 }  // namespace Gloamreel

@@ -2,6 +2,7 @@
 
 #include "core/diffuculty.h"
 #include "core/global_data_sfutt.h"
+#include "core/scene_indexes.h"
 #include "engine/input/input.h"
 #include "engine/io/settings.h"
 #include "engine/platform/log.h"
@@ -17,7 +18,6 @@ namespace Gloamreel {
 namespace keys = settings_keys;
 
 namespace {
-constexpr int kPlayScene = 1;
 constexpr float kDimmedEntryAlpha = 0.45f;
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "menus/tools_list.h"
 
+#include "core/scene_indexes.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
@@ -15,7 +16,7 @@ constexpr engine::Color kOther{1.f, 1.f, 1.f, 0.75f};
 
 std::vector<ToolsList::Tool> ToolsList::FindTools() {
   std::vector<Tool> out;
-  for (int i = kFirstToolIndex; i <= kLastToolIndex; ++i) {
+  for (int i = kFirstToolScene; i <= kLastToolScene; ++i) {
     if (!engine::SceneManager::Exists(i)) continue;
     out.push_back({LabelOf(engine::SceneManager::NameOf(i)), i});
   }

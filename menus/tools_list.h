@@ -21,9 +21,6 @@ class ToolsList : public engine::Component {
     std::string label;
     int buildIndex = -1;
   };
-  static constexpr int kFirstToolIndex = 3;
-  static constexpr int kLastToolIndex = 63;
-
   // Where the entries are made, and the template of one entry (a text).
   engine::Ref<engine::GameObject> entries;
   engine::Prefab entry;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/global_data_sfutt.h"
+#include "core/scene_indexes.h"
 #include "core/songdata.h"
 #include "engine/input/input.h"
 #include "engine/platform/advert.h"

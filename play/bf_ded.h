@@ -22,9 +22,6 @@ namespace Gloamreel {
 
 class BfDed : public engine::Component {
  public:
-  static constexpr int kMenuScene = 0;
-  static constexpr int kPlayScene = 1;
-
   engine::Ref<engine::AudioSource> dedMusic;
   std::shared_ptr<engine::AudioClip> selectSound;
   engine::Ref<engine::GameObject> transition;

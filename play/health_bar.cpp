@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/global_data_sfutt.h"
+#include "core/scene_indexes.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "play/number_format.h"

@@ -22,7 +22,6 @@ namespace Gloamreel {
 class HealthBar : public engine::Component {
  public:
   static inline engine::Ref<HealthBar> instance;
-  static constexpr int kGameOverScene = 2;
 
   engine::Ref<engine::Slider> hpBar;
   std::shared_ptr<engine::Sprite> bf, bfDed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/global_data_sfutt.h"
+#include "core/scene_indexes.h"
 #include "core/songdata.h"
 #include "core/stats_file.h"
 #include "engine/input/input.h"
@@ -23,10 +24,6 @@
 
 namespace Gloamreel {
 namespace {
-
-constexpr int kMenuScene = 0;
-constexpr int kGameOverScene = 2;
-constexpr int kChartEditorScene = 14;
 
 void LoadBuildIndex(int index) {
   if (engine::SceneManager::Exists(index))

@@ -2,12 +2,10 @@
 // The play scene (build index 1): the song controller, both receptor rows on the play camera,
 // the note templates, the audio players, the HUD (health bar, score line, song label, time bar)
 // and the screens around the song. The stage scene of the song is loaded on top of it.
+#include "core/scene_indexes.h"
 #include "engine/scene/scene.h"
 
 namespace Gloamreel {
-
-inline constexpr int kPlayScene = 1;
-inline constexpr const char* kPlaySceneName = "Play";
 
 // How the play scene is laid out, in world units (100 image pixels each). The receptor rows
 // sit 4.45 units above the camera's centre, where the notes meet them on time; the camera shows

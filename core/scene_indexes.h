@@ -1,0 +1,22 @@
+#pragma once
+// The game's scenes by build index and name: what the scene table registers and what every
+// scene change loads. The stock stages are scenes built by name only (no index); the editors
+// and the lane-array player take free indexes of the tools range, where the main menu's tools
+// list finds them.
+namespace Gloamreel {
+
+inline constexpr int kMenuScene = 0;
+inline constexpr int kPlayScene = 1;
+inline constexpr int kGameOverScene = 2;
+// The chart editor; the play scene's debug key opens it on the song being played.
+inline constexpr int kChartEditorScene = 14;
+
+inline constexpr const char* kMenuSceneName = "Menu";
+inline constexpr const char* kPlaySceneName = "Play";
+inline constexpr const char* kGameOverSceneName = "GameOver";
+
+// The build indexes the tools list looks at, first and last.
+inline constexpr int kFirstToolScene = 3;
+inline constexpr int kLastToolScene = 63;
+
+}  // namespace Gloamreel
