@@ -21,7 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 #include "engine/scene/game_object.h"
 #include "engine/testing/harness.h"
 

@@ -9,7 +9,7 @@
 #include "engine/anim/sprite_sheet.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 
 namespace Gloamreel::menu_art {

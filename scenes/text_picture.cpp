@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 
 namespace Gloamreel {

@@ -9,7 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/renderer.h"
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 #include "engine/time/time.h"
 
 namespace engine {

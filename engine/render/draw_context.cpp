@@ -7,7 +7,7 @@
 
 #include "engine/render/render_internal.h"
 #include "engine/render/sprite.h"
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 
 namespace engine {

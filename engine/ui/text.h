@@ -8,7 +8,7 @@
 // rectangle's width.
 #include <string>
 
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 
 namespace render_test {
 

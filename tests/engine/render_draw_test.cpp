@@ -6,7 +6,7 @@
 
 #include "engine/render/draw_context.h"
 #include "engine/render/renderer.h"
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 #include "render_test_util.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/render/draw_context.h"
+#include "engine/render/font.h"
 #include "engine/render/renderer.h"
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 #include "engine/testing/harness.h"
 #include "render_test_util.h"
 

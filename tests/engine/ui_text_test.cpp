@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/renderer.h"
-#include "engine/render/text.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "render_test_util.h"
 #include "ui_test_util.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Text: fonts shared by (file, size), and laid-out text blocks rasterised into a texture.
+// TextLayout: laid-out text blocks rasterised into a texture.
 //
 // A TextLayout rasterises its text once, in white, into its own Texture; it is drawn tinted
 // with its colour (DrawContext::DrawText), so changing the colour costs nothing. Text, font,
@@ -13,42 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/texture.h"
 #include "engine/base/math.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "engine/render/font.h"
+#include "engine/render/texture.h"
 
 namespace engine {
-
-inline constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kDefaultBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-class Font {
- public:
-  // Shared font of this file at this pixel size; nullptr (and a logged error naming the file
-  // and why) when the file is missing or not a font. Failures are remembered, not retried
-  // every frame.
-  static std::shared_ptr<Font> Get(const std::string& file, int pixelSize);
-  static void ClearCache();
-
-  explicit Font(TTF_Font* font, std::string file, int size);
-  ~Font();
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-
-  TTF_Font* handle() const { return font_; }
-  const std::string& file() const { return file_; }
-  int size() const { return size_; }
-  int lineHeight() const;
-  bool HasGlyph(std::uint32_t codepoint) const;
-  // Width in pixels of one line of UTF-8 text.
-  int MeasureWidth(const std::string& utf8) const;
-
- private:
-  TTF_Font* font_;
-  std::string file_;
-  int size_;
-};
 
 enum class TextAlignH { Left, Center, Right };
 enum class TextAlignV { Top, Middle, Bottom };
