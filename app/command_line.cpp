@@ -26,7 +26,7 @@
 #define GLOAMREEL_HAS_CHART_CLI 1
 #endif
 #include "app/cli_songs.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "scenes/stages/stock_content.h"
 #if __has_include("app/cli_stats.h")
 #include "app/cli_stats.h"
@@ -157,7 +157,7 @@ static int RunGame(const Options& o) {
   Gloamreel::RegisterScenes();
   // The stock content comes from the content build: without it there is nothing to play.
   auto contentMissing = [] {
-    const std::string root = engine::Animation::assetRoot();
+    const std::string root = engine::AssetPaths::root();
     const std::string message = Gloamreel::StockContentMessage(root, Gloamreel::StockContentProblems(root));
     if (!message.empty()) std::fputs(message.c_str(), stderr);
     return !message.empty();

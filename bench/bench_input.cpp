@@ -18,7 +18,7 @@
 
 #include "core/global_data_sfutt.h"
 #include "core/songdata.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/input/input.h"
 #include "engine/testing/harness.h"
 #include "play/camera_controller.h"
@@ -81,7 +81,7 @@ bool StartDenseSong(Scene& s, double step) {
   TestStage::ResetAll();
   TitleCatalogue::Set({});
   LoadSong::keepStatistics = false;
-  engine::Animation::SetAssetRoot(s.h->dataDir() + "/no-assets");
+  engine::AssetPaths::SetRoot(s.h->dataDir() + "/no-assets");
   PlaySceneArt::ResetCache();
   RegisterScenes();
   TestStage::UseForStage(0);

@@ -9,7 +9,7 @@
 #include "core/global_data_sfutt.h"
 #include "core/songdata.h"
 #include "core/stats_file.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/input/key_code.h"
 #include "engine/io/files.h"
 #include "engine/platform/advert.h"
@@ -36,7 +36,7 @@ void Reset() {
   freeplayItem::ResetAll();
   engine::Adverts::ResetAll();
   const std::string content = std::string(GLOAMREEL_BUILD_DIR) + "/assets";
-  engine::Animation::SetAssetRoot(content);
+  engine::AssetPaths::SetRoot(content);
   engine::SceneManager::ClearTable();
   RegisterMenuScene();
 }

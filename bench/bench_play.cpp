@@ -15,7 +15,7 @@
 
 #include "core/global_data_sfutt.h"
 #include "core/songdata.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/harness.h"
@@ -50,7 +50,7 @@ void ResetGame(const engine::testing::Harness& h) {
   TestStage::ResetAll();
   TitleCatalogue::Set({});
   LoadSong::keepStatistics = false;
-  engine::Animation::SetAssetRoot(h.dataDir() + "/no-assets");
+  engine::AssetPaths::SetRoot(h.dataDir() + "/no-assets");
   PlaySceneArt::ResetCache();
   RegisterScenes();
   TestStage::UseForStage(0);

@@ -17,7 +17,7 @@
 
 #include "core/global_data_sfutt.h"
 #include "core/songdata.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
@@ -36,7 +36,7 @@ void Prepare() {
   Songdata::ResetAll();
   StageSettings::ResetAll();
   StockSongs::ResetAll();
-  engine::Animation::SetAssetRoot(std::string(GLOAMREEL_BUILD_DIR) + "/assets");
+  engine::AssetPaths::SetRoot(std::string(GLOAMREEL_BUILD_DIR) + "/assets");
   RegisterScenes();
   engine::SceneManager::Register(-1, "Empty Bench Scene", [](engine::Scene&) { engine::GameObject::Create("Nothing"); });
 }

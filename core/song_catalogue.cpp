@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 
 namespace Gloamreel {
 namespace {
@@ -69,6 +69,6 @@ std::vector<CatalogueRow> ParseCatalogueRows(const std::string& jsonText) {
   return rows;
 }
 
-std::string StockCataloguePath() { return engine::Animation::ResolveAssetPath("songs/catalogue.json"); }
+std::string StockCataloguePath() { return engine::AssetPaths::Resolve("songs/catalogue.json"); }
 
 }  // namespace Gloamreel

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_source.h"
@@ -127,8 +127,8 @@ void BuildGameOverScene(engine::Scene&) {
   // Kept for later game overs: the controller holds the decoded sheet.
   static std::string cachedRoot;
   static std::shared_ptr<engine::RuntimeAnimatorController> cached;
-  if (cachedRoot != engine::Animation::assetRoot()) {
-    cachedRoot = engine::Animation::assetRoot();
+  if (cachedRoot != engine::AssetPaths::root()) {
+    cachedRoot = engine::AssetPaths::root();
     cached = sheet ? menu_art::ContentController("gameover") : nullptr;
   }
   if (sheet) anim->runtimeAnimatorController = cached;

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/anim/sprite_sheet.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
@@ -23,7 +23,7 @@ struct Manifest {
 
 Manifest& TheManifest() {
   static Manifest m;
-  const std::string& root = engine::Animation::assetRoot();
+  const std::string& root = engine::AssetPaths::root();
   if (m.read && m.root == root) return m;
   m = Manifest{};
   m.root = root;
@@ -66,7 +66,7 @@ bool& Holding() {
 
 // The sheet at a path relative to the asset root, loaded once while a scene is built.
 std::shared_ptr<engine::SpriteSheet> HoldSheet(const std::string& relative) {
-  const std::string path = engine::Animation::ResolveAssetPath(relative);
+  const std::string path = engine::AssetPaths::Resolve(relative);
   for (const auto& sheet : Held())
     if (sheet->path() == path) return sheet;
   auto sheet = engine::SpriteSheet::Load(path);
@@ -113,7 +113,7 @@ std::shared_ptr<engine::Sprite> Frame(std::string_view animation, int index) {
 
 std::shared_ptr<engine::AudioClip> Sound(const std::string& relativePath) {
   static std::map<std::string, std::shared_ptr<engine::AudioClip>> cache;
-  const std::string path = engine::Animation::ResolveAssetPath(relativePath);
+  const std::string path = engine::AssetPaths::Resolve(relativePath);
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::shared_ptr<engine::AudioClip> clip;
   if (engine::Files::IsFile(path)) {
@@ -132,14 +132,14 @@ std::shared_ptr<engine::AudioClip> Sound(const std::string& relativePath) {
 
 std::shared_ptr<engine::RuntimeAnimatorController> ContentController(const std::string& name) {
   const std::string relative = "controllers/" + name + ".json";
-  if (!engine::Files::IsFile(engine::Animation::ResolveAssetPath(relative))) {
+  if (!engine::Files::IsFile(engine::AssetPaths::Resolve(relative))) {
     ReportMissing("the animator controller " + relative);
     return nullptr;
   }
   // Its sheets are loaded (and kept) first, so that it shares them with the scene's pictures.
   try {
     const nlohmann::json doc =
-        nlohmann::json::parse(engine::Files::ReadAllText(engine::Animation::ResolveAssetPath(relative)));
+        nlohmann::json::parse(engine::Files::ReadAllText(engine::AssetPaths::Resolve(relative)));
     if (auto it = doc.find("sheets"); it != doc.end() && it->is_object())
       for (const auto& sheet : *it)
         if (sheet.is_string()) HoldSheet(sheet.get<std::string>());
@@ -162,7 +162,7 @@ std::vector<std::shared_ptr<engine::SpriteSheet>> TakeHeldSheets() {
 }
 
 std::string IntroText() {
-  const std::string path = engine::Animation::ResolveAssetPath("text/intro.txt");
+  const std::string path = engine::AssetPaths::Resolve("text/intro.txt");
   if (engine::Files::IsFile(path)) {
     try {
       return engine::Files::ReadAllText(path);

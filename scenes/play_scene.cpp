@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/io/files.h"
@@ -255,7 +255,7 @@ void BuildAudio(LoadSong& song) {
   song.oopsSource = GameObject::Create("Oops", &audio->transform())->AddComponent<engine::AudioSource>();
   song.oopsSource->SetVolume(0.6f);
 
-  const std::string sounds = engine::Animation::ResolveAssetPath("sounds");
+  const std::string sounds = engine::AssetPaths::Resolve("sounds");
   std::vector<std::string> misses;
   if (engine::Files::IsDirectory(sounds))
     for (const auto& path : engine::Files::ListFiles(sounds)) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/anim/sprite_sheet.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
@@ -166,7 +166,7 @@ void Fallback(PlaySceneArt& art) {
 
 // A sheet of the content build, or null (quietly: the HUD then draws plain colours).
 std::shared_ptr<engine::SpriteSheet> OptionalSheet(const char* relative) {
-  const std::string path = engine::Animation::ResolveAssetPath(relative);
+  const std::string path = engine::AssetPaths::Resolve(relative);
   return engine::Files::IsFile(path) ? engine::SpriteSheet::Load(path) : nullptr;
 }
 
@@ -179,7 +179,7 @@ std::shared_ptr<engine::Sprite> First(const engine::SpriteSheet& sheet, const st
 PlaySceneArt Load() {
   PlaySceneArt art;
   for (int i = 0; i < 4; ++i) art.laneColor[i] = engine::Color::FromRGBA8(kLaneRgba[i]);
-  const std::string sheetPath = engine::Animation::ResolveAssetPath(kNotesSheet);
+  const std::string sheetPath = engine::AssetPaths::Resolve(kNotesSheet);
   art.fromSheet = engine::Files::IsFile(sheetPath) && FromSheet(art, sheetPath);
   if (!art.fromSheet) {
     engine::Log::Info("The notes sheet \"" + sheetPath + "\" is not there: the play scene draws plain shapes");
@@ -227,9 +227,9 @@ Cache& C() {
 
 const PlaySceneArt& PlaySceneArt::Get() {
   Cache& c = C();
-  if (!c.art || c.root != engine::Animation::assetRoot()) {
+  if (!c.art || c.root != engine::AssetPaths::root()) {
     c.art = std::make_unique<PlaySceneArt>(Load());
-    c.root = engine::Animation::assetRoot();
+    c.root = engine::AssetPaths::root();
   }
   return *c.art;
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_source.h"
@@ -150,8 +150,8 @@ void WireCountdown(LoadSong& song) {
   // Made once per asset root: every play scene shares the pictures.
   static std::string cachedRoot;
   static std::shared_ptr<engine::RuntimeAnimatorController> cached;
-  if (!cached || cachedRoot != engine::Animation::assetRoot()) {
-    cachedRoot = engine::Animation::assetRoot();
+  if (!cached || cachedRoot != engine::AssetPaths::root()) {
+    cachedRoot = engine::AssetPaths::root();
     cached = CountdownController();
   }
   anim->runtimeAnimatorController = cached;
@@ -179,8 +179,8 @@ const RatingArt& Ratings() {
   // Made once per asset root.
   static std::string root;
   static RatingArt art;
-  if (art.controller && root == engine::Animation::assetRoot()) return art;
-  root = engine::Animation::assetRoot();
+  if (art.controller && root == engine::AssetPaths::root()) return art;
+  root = engine::AssetPaths::root();
   art = [] {
     // The content's pictures and popup animation when they are there; words otherwise.
     RatingArt a;

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
 
@@ -19,7 +19,7 @@ std::map<std::string, std::shared_ptr<engine::AudioClip>>& Cache() {
 }  // namespace
 
 std::shared_ptr<engine::AudioClip> StockAudioFile(const std::string& relativePath) {
-  const std::string path = engine::Animation::ResolveAssetPath(relativePath);
+  const std::string path = engine::AssetPaths::Resolve(relativePath);
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::shared_ptr<engine::AudioClip> clip;

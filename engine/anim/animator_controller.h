@@ -94,7 +94,7 @@ class RuntimeAnimatorController {
 
 class AnimatorController : public RuntimeAnimatorController {
  public:
-  // `path`: absolute, or relative to the asset root (Animation::assetRoot()).
+  // `path`: absolute, or relative to the asset root (AssetPaths::root()).
   static std::shared_ptr<AnimatorController> Load(const std::string& path);
   // Reads controller JSON text. Throws std::runtime_error with a message naming the offending
   // entry; paths inside the text resolve against the asset root.

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/sprite_sheet.h"
 #include "engine/io/files.h"
@@ -132,7 +132,7 @@ class ControllerReader {
     const std::string basePath = String(j, "base", "the file", true);
     std::shared_ptr<AnimatorController> base;
     try {
-      auto any = LoadAny(Animation::ResolveContentPath(basePath), basePath);
+      auto any = LoadAny(AssetPaths::ResolveContent(basePath), basePath);
       base = std::dynamic_pointer_cast<AnimatorController>(any);
       if (!base) Fail("is itself an override controller");
     } catch (const std::exception& e) {
@@ -206,7 +206,7 @@ class ControllerReader {
       const std::string rel = it.value().get<std::string>();
       std::shared_ptr<SpriteSheet> sheet;
       try {
-        sheet = SpriteSheet::LoadOrThrow(Animation::ResolveContentPath(rel));
+        sheet = SpriteSheet::LoadOrThrow(AssetPaths::ResolveContent(rel));
       } catch (const std::exception& e) {
         Fail(where + ": " + e.what());
       }
@@ -508,7 +508,7 @@ const AnimationClip* RuntimeAnimatorController::FindClip(std::string_view n) con
 
 std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::Load(const std::string& path) {
   try {
-    return ControllerReader::LoadAny(Animation::ResolveAssetPath(path), path);
+    return ControllerReader::LoadAny(AssetPaths::Resolve(path), path);
   } catch (const std::exception& e) {
     Log::Error("Animator controller " + Quote(path) + ": " + e.what());
     return nullptr;

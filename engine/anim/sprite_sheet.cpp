@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/io/asset_resolver.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
 
@@ -112,12 +113,16 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadOrThrow(const std::string& path) {
     SpriteSheetData data = Parse(Files::ReadAllText(path));
     const std::filesystem::path xmlPath(path);
     const std::string folder = xmlPath.parent_path().string();
+    const AssetResolver beside(folder.empty() ? "." : folder, "the sheet's folder");
     std::string image = data.imagePath;
     if (image.empty()) image = xmlPath.filename().replace_extension(".png").string();
-    if (std::filesystem::path(image).is_absolute() || !Files::IsInside(folder.empty() ? "." : folder,
-                                                                        Files::Join(folder.empty() ? "." : folder, image)))
-      throw std::runtime_error("the image \"" + image + "\" lies outside the sheet's folder");
-    auto texture = Texture::LoadFromFile(Files::Join(folder.empty() ? "." : folder, image));
+    std::string imageFile;
+    try {
+      imageFile = beside.Resolve(image);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("the image ") + e.what());
+    }
+    auto texture = Texture::LoadFromFile(imageFile);
     if (!texture) throw std::runtime_error("its image \"" + image + "\" could not be read");
     auto sheet = FromData(std::move(data), std::move(texture), path);
     cache[key] = sheet;

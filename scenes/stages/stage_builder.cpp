@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/global_data_sfutt.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/sprite_sheet.h"
 #include "engine/io/files.h"
@@ -45,7 +45,7 @@ struct StageArtInfo {
 
 StageArtInfo ReadArtInfo(const std::string& sheetName) {
   StageArtInfo info;
-  const std::string path = engine::Animation::ResolveAssetPath("sprites/manifest.json");
+  const std::string path = engine::AssetPaths::Resolve("sprites/manifest.json");
   try {
     const nlohmann::json m = nlohmann::json::parse(engine::Files::ReadAllText(path));
     for (const nlohmann::json& sheet : m.at("sheets")) {
@@ -84,7 +84,7 @@ struct BuildingScope {
 };
 
 std::shared_ptr<engine::SpriteSheet> LoadSheet(const std::string& relative) {
-  auto sheet = engine::SpriteSheet::Load(engine::Animation::ResolveAssetPath(relative));  // logs on failure
+  auto sheet = engine::SpriteSheet::Load(engine::AssetPaths::Resolve(relative));  // logs on failure
   if (sheet && building) building->sheets.push_back(sheet);
   return sheet;
 }
@@ -186,7 +186,7 @@ void AddSongs(const StageDescription& d, StageSettings& s, GameObject& holder) {
   const std::vector<StockSong> songs = StockSongs::OfStage(d.index);
   if (songs.empty()) engine::Log::Error(std::string("Stage \"") + d.scene + "\" has no songs in the catalogue");
   for (const StockSong& song : songs) {
-    const std::string dir = engine::Animation::ResolveAssetPath("songs/" + song.folder);
+    const std::string dir = engine::AssetPaths::Resolve("songs/" + song.folder);
     s.easy.push_back(ReadChart(engine::Files::Join(dir, "easy.json")));
     s.normal.push_back(ReadChart(engine::Files::Join(dir, "normal.json")));
     s.hard.push_back(ReadChart(engine::Files::Join(dir, "hard.json")));
@@ -200,7 +200,7 @@ void AddSongs(const StageDescription& d, StageSettings& s, GameObject& holder) {
   if (!d.cutscenes.empty()) {
     s.cutVideo.assign(songs.size(), nullptr);  // a slot per song of the week
     for (const CutsceneSlot& c : d.cutscenes) {
-      const std::string path = engine::Animation::ResolveAssetPath(c.video);
+      const std::string path = engine::AssetPaths::Resolve(c.video);
       if (c.track < 0 || c.track >= int(s.cutVideo.size())) continue;
       if (engine::Files::IsFile(path)) s.cutVideo[std::size_t(c.track)] = engine::VideoClip::FromFile(path);
       else engine::Log::Error("The cutscene \"" + path + "\" is missing; the song starts without it");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "art_test_support.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/render/sprite_renderer.h"
@@ -36,10 +36,10 @@ class ArtControllers : public ::testing::Test {
     root_ = nullptr;
   }
   void SetUp() override {
-    oldRoot_ = Animation::assetRoot();
-    Animation::SetAssetRoot(root_->path());
+    oldRoot_ = AssetPaths::root();
+    AssetPaths::SetRoot(root_->path());
   }
-  void TearDown() override { Animation::SetAssetRoot(oldRoot_); }
+  void TearDown() override { AssetPaths::SetRoot(oldRoot_); }
 
   std::shared_ptr<RuntimeAnimatorController> Load(const std::string& name) {
     auto c = RuntimeAnimatorController::Load("controllers/" + name + ".json");

@@ -22,7 +22,7 @@
 
 #include "core/global_data_sfutt.h"
 #include "core/songdata.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -119,7 +119,7 @@ class StageTest : public ::testing::Test {
     CameraController::ResetAll();
     TitleCatalogue::ResetAll();
     StockSongs::ResetAll();
-    engine::Animation::SetAssetRoot(AssetDir().string());
+    engine::AssetPaths::SetRoot(AssetDir().string());
     PlaySceneArt::ResetCache();
     RegisterScenes();
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/testing/harness.h"
 
 namespace animtest {
@@ -28,11 +28,11 @@ class AssetFolder {
     std::string tmpl = (std::filesystem::temp_directory_path() / "gloamreel-anim-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
     root_ = tmpl;
-    oldRoot_ = engine::Animation::assetRoot();
-    engine::Animation::SetAssetRoot(root_);
+    oldRoot_ = engine::AssetPaths::root();
+    engine::AssetPaths::SetRoot(root_);
   }
   ~AssetFolder() {
-    engine::Animation::SetAssetRoot(oldRoot_);
+    engine::AssetPaths::SetRoot(oldRoot_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }

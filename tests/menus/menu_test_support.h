@@ -13,7 +13,7 @@
 #include "core/global_data_sfutt.h"
 #include "core/songdata.h"
 #include "core/stats_file.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/audio/audio.h"
 #include "engine/input/key_code.h"
 #include "engine/io/files.h"
@@ -45,9 +45,9 @@ class MenuTest : public ::testing::Test {
     OptionsMenu::ResetAll();
     freeplayItem::ResetAll();
     engine::Adverts::ResetAll();
-    savedRoot_ = engine::Animation::assetRoot();
+    savedRoot_ = engine::AssetPaths::root();
     assets_ = h.dataDir() + "/no-content";
-    engine::Animation::SetAssetRoot(assets_);
+    engine::AssetPaths::SetRoot(assets_);
     engine::SceneManager::ClearTable();
     RegisterMenuScene();
     engine::SceneManager::Register(1, "PlayStandIn", [this](engine::Scene&) { ++playLoads; });
@@ -58,7 +58,7 @@ class MenuTest : public ::testing::Test {
   }
   ~MenuTest() override {
     engine::UrlOpener::SetLauncher({});
-    engine::Animation::SetAssetRoot(savedRoot_);
+    engine::AssetPaths::SetRoot(savedRoot_);
     engine::SceneManager::ClearTable();
   }
 

@@ -13,7 +13,7 @@ using namespace Gloamreel;
 
 // A song catalogue of our own in the test's asset folder.
 void WriteCatalogue() {
-  const std::string songs = engine::Animation::assetRoot() + "/songs";
+  const std::string songs = engine::AssetPaths::root() + "/songs";
   engine::Files::CreateDirectories(songs);
   engine::Files::WriteAtomic(songs + "/catalogue.json", std::string(R"({"songs": [
     {"title": "Warm Up", "stage": 0, "track": 0, "week": 0},

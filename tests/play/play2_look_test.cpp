@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/io/files.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
@@ -32,7 +32,7 @@ class Look : public PlayFixture {
     if (!engine::Files::IsFile(assets + "/songs/catalogue.json") ||
         !engine::Files::IsFile(assets + "/songs/chalk-marks/normal.json"))
       GTEST_SKIP() << "no stock content in " << assets;
-    engine::Animation::SetAssetRoot(assets);
+    engine::AssetPaths::SetRoot(assets);
     PlaySceneArt::ResetCache();
     TitleCatalogue::ResetAll();
     engine::RendererOptions ro;

@@ -76,7 +76,7 @@ TEST_F(PlaySceneLook, WithContentTheNotesSheetIsUsed) {
   const char* env = std::getenv("GLOAMREEL_ASSET_DIR");
   const std::string assets = env && *env ? env : std::string(GLOAMREEL_BUILD_DIR) + "/assets";
   if (!engine::Files::IsFile(assets + "/sprites/notes.xml")) GTEST_SKIP() << "no notes sheet in " << assets;
-  engine::Animation::SetAssetRoot(assets);
+  engine::AssetPaths::SetRoot(assets);
   PlaySceneArt::ResetCache();
   Section mine{true, {}}, theirs{false, {}};
   for (int i = 0; i < 16; ++i) {

@@ -12,7 +12,7 @@
 
 #include "core/global_data_sfutt.h"
 #include "core/songdata.h"
-#include "engine/anim/animation.h"
+#include "engine/io/asset_paths.h"
 #include "engine/platform/advert.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -83,7 +83,7 @@ class PlayTest : public ::testing::Test {
     TestStage::ResetAll();
     engine::Adverts::ResetAll();
     TitleCatalogue::Set({});
-    engine::Animation::SetAssetRoot(h.dataDir() + "/no-assets");
+    engine::AssetPaths::SetRoot(h.dataDir() + "/no-assets");
     PlaySceneArt::ResetCache();
     RegisterScenes();
     TestStage::UseForStage(0);
