@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/base/utf8.h"
+
 namespace engine::nrbf {
 namespace {
 
@@ -123,16 +125,14 @@ class Parser {
 
   std::string Utf8Char() {
     std::size_t at = pos_;
-    std::uint8_t lead = U8("Char");
-    int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-              : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
-    if (extra < 0) Fail("invalid UTF-8 in a Char", at);
-    Need(static_cast<std::size_t>(extra), "Char");
-    for (int i = 0; i < extra; ++i) {
-      if ((data_[pos_ + i] & 0xC0) != 0x80) Fail("invalid UTF-8 in a Char", at);
-    }
-    pos_ += static_cast<std::size_t>(extra);
-    return std::string(reinterpret_cast<const char*>(data_ + at), pos_ - at);
+    const int length = Utf8::SequenceLength(static_cast<char>(U8("Char")));
+    if (length == 0) Fail("invalid UTF-8 in a Char", at);
+    Need(static_cast<std::size_t>(length - 1), "Char");
+    const std::string_view bytes(reinterpret_cast<const char*>(data_ + at), static_cast<std::size_t>(length));
+    std::size_t end = 0;
+    if (Utf8::Next(bytes, end) == Utf8::kInvalid || end != bytes.size()) Fail("invalid UTF-8 in a Char", at);
+    pos_ = at + bytes.size();
+    return std::string(bytes);
   }
 
   // A Decimal is written as its invariant-culture text: [-]digits[.digits].

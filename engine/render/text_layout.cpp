@@ -6,66 +6,29 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/utf8.h"
+
 namespace engine {
 namespace {
-constexpr std::uint32_t kReplacement = 0xFFFD;
 long g_totalRasterizations = 0;
-
-// Next code point of UTF-8 text. A malformed or cut-short sequence gives one replacement
-// character and resumes at the first byte that cannot belong to it, so broken text still
-// shows where it is broken.
-std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
-  const std::uint8_t c = std::uint8_t(s[i]);
-  int extra;
-  std::uint32_t cp;
-  if (c < 0x80) { ++i; return c; }
-  if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-  else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-  else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-  else { ++i; return kReplacement; }  // a stray continuation byte or an impossible one
-  std::size_t k = i + 1;
-  for (int n = 0; n < extra; ++n, ++k) {
-    if (k >= s.size() || (std::uint8_t(s[k]) & 0xC0) != 0x80) { i = k; return kReplacement; }
-    cp = (cp << 6) | (std::uint8_t(s[k]) & 0x3F);
-  }
-  i = k;
-  static constexpr std::uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  return cp;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) out += char(cp);
-  else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
-  else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 // What the font can draw: missing glyphs become the replacement glyph, tabs spaces, other
 // control characters nothing; line breaks stay.
 std::string Drawable(const Font& font, const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  const std::uint32_t fallback = font.HasGlyph(kReplacement) ? kReplacement : '?';
+  // Bytes that are not UTF-8 show as the replacement character, once per broken sequence.
+  const std::uint32_t fallback = font.HasGlyph(Utf8::kReplacement) ? Utf8::kReplacement : '?';
   for (std::size_t i = 0; i < text.size();) {
-    std::uint32_t cp = NextCodepoint(text, i);
+    std::uint32_t cp = Utf8::Next(text, i);
+    if (cp == Utf8::kInvalid) cp = Utf8::kReplacement;
     if (cp == '\n') { out += '\n'; continue; }
     if (cp == '\t') cp = ' ';
     if (cp < 0x20 || cp == 0x7F) continue;
     if (!font.HasGlyph(cp)) cp = fallback;
-    AppendUtf8(out, cp);
+    Utf8::Append(out, cp);
   }
   return out;
-}
-
-// Byte length of the first code point of s at i (the text is valid UTF-8 by now).
-std::size_t CharLength(const std::string& s, std::size_t i) {
-  const std::uint8_t c = std::uint8_t(s[i]);
-  return c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
 }
 
 // Lines of one paragraph broken to fit `width` pixels: between words, and inside a word that
@@ -95,11 +58,11 @@ void Wrap(const Font& font, const std::string& para, float width, std::vector<st
     while (!word.empty() && font.MeasureWidth(word) > width) {
       std::size_t cut = 0;
       while (cut < word.size()) {
-        std::size_t next = cut + CharLength(word, cut);
+        std::size_t next = Utf8::NextBoundary(word, cut);
         if (font.MeasureWidth(word.substr(0, next)) > width) break;
         cut = next;
       }
-      if (cut == 0) cut = CharLength(word, 0);  // one character wider than the line: alone
+      if (cut == 0) cut = Utf8::NextBoundary(word, 0);  // one character wider than the line: alone
       lines.push_back(word.substr(0, cut));
       word.erase(0, cut);
     }

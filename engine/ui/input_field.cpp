@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/utf8.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
@@ -16,64 +17,6 @@ namespace engine {
 namespace {
 Ref<InputField> g_focused;
 std::int64_t g_lastEditFrame = -1;
-
-bool IsContinuation(char c) { return (std::uint8_t(c) & 0xC0) == 0x80; }
-
-// Next code point of `s` at `i` (advancing i); malformed bytes come out as themselves and are
-// then refused by the filter.
-constexpr std::uint32_t kBad = 0xFFFFFFFFu;
-
-// Next code point of `s` at `i` (advancing i); a malformed byte comes out as kBad, which the
-// filter refuses.
-std::uint32_t Decode(const std::string& s, std::size_t& i) {
-  const std::uint8_t c = std::uint8_t(s[i]);
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  const int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-  if (extra < 0 || i + std::size_t(extra) >= s.size()) {
-    ++i;
-    return kBad;
-  }
-  std::uint32_t cp = c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if (!IsContinuation(s[i + std::size_t(k)])) {
-      ++i;
-      return kBad;
-    }
-    cp = (cp << 6) | (std::uint8_t(s[i + std::size_t(k)]) & 0x3F);
-  }
-  i += std::size_t(extra) + 1;
-  return cp;
-}
-
-void Encode(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) out += char(cp);
-  else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
-  else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-  }
-}
-
-std::size_t CodePoints(const std::string& s) {
-  return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return !IsContinuation(c); }));
-}
-std::size_t PrevBoundary(const std::string& s, std::size_t i) {
-  if (i == 0) return 0;
-  --i;
-  while (i > 0 && IsContinuation(s[i])) --i;
-  return i;
-}
-std::size_t NextBoundary(const std::string& s, std::size_t i) {
-  if (i >= s.size()) return s.size();
-  ++i;
-  while (i < s.size() && IsContinuation(s[i])) ++i;
-  return i;
-}
 
 void StartTextInput() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
@@ -87,7 +30,7 @@ InputField* InputField::focused() { return g_focused.Get(); }
 bool InputField::IsTyping() { return focused() != nullptr || g_lastEditFrame == Time::frameCount(); }
 
 bool InputField::Accepts(const std::string& t, std::size_t at, std::uint32_t cp) const {
-  if (cp == kBad || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  if (cp == Utf8::kInvalid) return false;  // bytes that are not UTF-8
   if (cp == '\n') return lineType == LineType::MultiLineNewline && contentType == ContentType::Standard;
   if (cp < 0x20 || cp == 0x7F) return false;
   const bool digit = cp >= '0' && cp <= '9';
@@ -111,10 +54,10 @@ std::string InputField::Filter(const std::string& s) const {
   std::string out;
   std::size_t count = 0;
   for (std::size_t i = 0; i < s.size();) {
-    const std::uint32_t cp = Decode(s, i);
+    const std::uint32_t cp = Utf8::Next(s, i);
     if (characterLimit > 0 && count >= std::size_t(characterLimit)) break;
     if (!Accepts(out, out.size(), cp)) continue;
-    Encode(out, cp);
+    Utf8::Append(out, cp);
     ++count;
   }
   return out;
@@ -124,21 +67,18 @@ void InputField::SetText(const std::string& t) {
   const std::string filtered = Filter(t);
   if (filtered == text_) return;
   text_ = filtered;
-  caret_ = std::min(caret_, text_.size());
-  while (caret_ > 0 && caret_ < text_.size() && IsContinuation(text_[caret_])) --caret_;
+  caret_ = Utf8::FloorBoundary(text_, caret_);
   Changed(true);
 }
 
 void InputField::SetTextWithoutNotify(const std::string& t) {
   text_ = Filter(t);
-  caret_ = std::min(caret_, text_.size());
-  while (caret_ > 0 && caret_ < text_.size() && IsContinuation(text_[caret_])) --caret_;
+  caret_ = Utf8::FloorBoundary(text_, caret_);
   Changed(false);
 }
 
 void InputField::SetCaretPosition(std::size_t index) {
-  caret_ = std::min(index, text_.size());
-  while (caret_ > 0 && caret_ < text_.size() && IsContinuation(text_[caret_])) --caret_;
+  caret_ = Utf8::FloorBoundary(text_, index);
   blinkStart_ = Time::realtimeSinceStartup();
 }
 
@@ -155,13 +95,12 @@ void InputField::Changed(bool notify) {
 
 bool InputField::Insert(const std::string& utf8) {
   bool changed = false;
-  std::size_t count = CodePoints(text_);
+  std::size_t count = Utf8::CountCodePoints(text_);
   for (std::size_t i = 0; i < utf8.size();) {
-    const std::uint32_t cp = Decode(utf8, i);
+    const std::uint32_t cp = Utf8::Next(utf8, i);
     if (characterLimit > 0 && count >= std::size_t(characterLimit)) break;
     if (!Accepts(text_, caret_, cp)) continue;
-    std::string bytes;
-    Encode(bytes, cp);
+    const std::string bytes = Utf8::Encode(cp);
     text_.insert(caret_, bytes);
     caret_ += bytes.size();
     ++count;
@@ -243,17 +182,17 @@ void InputField::Update() {
   }
   if (!readOnly && !Input::inputString().empty() && Insert(Input::inputString())) Changed(true);
   if (KeyPressed(KeyCode::Backspace) && !readOnly && caret_ > 0) {
-    const std::size_t from = PrevBoundary(text_, caret_);
+    const std::size_t from = Utf8::PrevBoundary(text_, caret_);
     text_.erase(from, caret_ - from);
     caret_ = from;
     Changed(true);
   }
   if (KeyPressed(KeyCode::Delete) && !readOnly && caret_ < text_.size()) {
-    text_.erase(caret_, NextBoundary(text_, caret_) - caret_);
+    text_.erase(caret_, Utf8::NextBoundary(text_, caret_) - caret_);
     Changed(true);
   }
-  if (KeyPressed(KeyCode::LeftArrow)) SetCaretPosition(PrevBoundary(text_, caret_));
-  if (KeyPressed(KeyCode::RightArrow)) SetCaretPosition(NextBoundary(text_, caret_));
+  if (KeyPressed(KeyCode::LeftArrow)) SetCaretPosition(Utf8::PrevBoundary(text_, caret_));
+  if (KeyPressed(KeyCode::RightArrow)) SetCaretPosition(Utf8::NextBoundary(text_, caret_));
   if (Input::GetKeyDown(KeyCode::Home)) SetCaretPosition(0);
   if (Input::GetKeyDown(KeyCode::End)) SetCaretPosition(text_.size());
   if (!Input::GetKey(repeatKey_)) repeatKey_ = KeyCode::None;
@@ -275,7 +214,7 @@ void InputField::PlaceCaretAt(Vector2 windowPoint) {
   const Rect box = map.ToWindow(RectTransform::FrameOf(t->gameObject()).canvasRect());
   std::size_t best = text_.size();
   float bestDistance = 1e30f;
-  for (std::size_t i = 0;; i = NextBoundary(text_, i)) {
+  for (std::size_t i = 0;; i = Utf8::NextBoundary(text_, i)) {
     const Rect c = t->CaretRect(i, box, map.scale);
     const float dy = windowPoint.y < c.y ? c.y - windowPoint.y : windowPoint.y > c.y + c.height ? windowPoint.y - c.y - c.height : 0;
     const float d = dy * 1000.f + std::abs(windowPoint.x - c.x);

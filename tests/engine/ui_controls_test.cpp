@@ -240,6 +240,9 @@ TEST_F(UIControls, InputFieldsKeepOnlyWhatTheirContentTypeAllows) {
       {CT::Alphanumeric, 0, "ab c_9!", "abc9"},
       {CT::Standard, 3, "abcdef", "abc"},
       {CT::Standard, 2, "éèê", "éè"},
+      // Bytes that are not UTF-8 are refused, an overlong "A" and a surrogate included.
+      {CT::Standard, 0, "a\xC1\x81" "b\xED\xA0\x80" "c\xFF\xE2\x82", "abc"},
+      {CT::Standard, 2, "\x80\x80xyz", "xy"},
   };
   for (const Case& c : cases) {
     f->contentType = c.type;
