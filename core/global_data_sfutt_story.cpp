@@ -8,6 +8,7 @@
 
 #include "core/global_data_sfutt.h"
 #include "core/scene_indexes.h"
+#include "core/settings_keys.h"
 #include "core/songdata.h"
 #include "engine/io/settings.h"
 #include "engine/platform/log.h"
@@ -28,14 +29,14 @@ int AddSaturating(int a, int b) {
 
 void GlobalDataSfutt::LoadNextStoryModeSong() {
   // The finished song's score goes to the week the story menu started.
-  const std::string scoreKey = "slectedWeek" + std::to_string(selectedWeek);
+  const std::string scoreKey = settings_keys::WeekScoreKey(selectedWeek);
   engine::Settings::SetInt(scoreKey, AddSaturating(engine::Settings::GetInt(scoreKey, 0), weekScore));
 
   weekScore = 0;
   weekDead = 7;
   currentWeekSong += 1;
 
-  const std::string resumeKey = "liveMod" + std::to_string(selectedStage);
+  const std::string resumeKey = settings_keys::WeekResumeKey(selectedStage);
   if (currentWeekSong >= 0 && currentWeekSong < int(weekSongs.size())) {
     // The next song of the week, in a fresh play scene.
     engine::Settings::SetInt(resumeKey, currentWeekSong);

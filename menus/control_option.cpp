@@ -5,7 +5,7 @@
 #include "engine/platform/log.h"
 #include "menus/menu_menager.h"
 #include "menus/options_menu.h"
-#include "menus/settings_keys.h"
+#include "core/settings_keys.h"
 #include "play/player.h"
 
 namespace Gloamreel {

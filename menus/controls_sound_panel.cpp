@@ -8,7 +8,7 @@
 #include "engine/time/time.h"
 #include "menus/menu_menager.h"
 #include "menus/options_menu.h"
-#include "menus/settings_keys.h"
+#include "core/settings_keys.h"
 #include "play/player.h"
 
 namespace Gloamreel {

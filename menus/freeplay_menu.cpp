@@ -13,7 +13,7 @@
 #include "engine/time/time.h"
 #include "menus/freeplay_item.h"
 #include "menus/menu_menager.h"
-#include "menus/settings_keys.h"
+#include "core/settings_keys.h"
 #include "play/player.h"
 
 namespace Gloamreel {

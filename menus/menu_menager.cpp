@@ -11,7 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
 #include "menus/main_menu.h"
-#include "menus/settings_keys.h"
+#include "core/settings_keys.h"
 #include "play/player.h"
 
 // State table (IsClicked clear):

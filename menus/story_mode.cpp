@@ -11,7 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_event.h"
 #include "menus/menu_menager.h"
-#include "menus/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace Gloamreel {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/settings_keys.h"
 #include "engine/io/settings.h"
 #include "engine/time/time.h"
 #include "play/player.h"
@@ -33,7 +34,8 @@ void CameraController::PlaceRow(engine::GameObject* row, float x) {
 
 void CameraController::Start() {
   instance = this;
-  const RowPlacement rows = RowsFor(engine::Settings::GetInt("NoteControlType", 0), Player::playAsEnemy);
+  const SettingKey& layout = settings_keys::kNoteControlType;
+  const RowPlacement rows = RowsFor(engine::Settings::GetInt(layout.key, layout.intDefault), Player::playAsEnemy);
   PlaceRow(leftNote.Get(), rows.left);
   PlaceRow(rightNote.Get(), rows.right);
 }

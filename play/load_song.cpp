@@ -4,6 +4,7 @@
 
 #include "core/global_data_sfutt.h"
 #include "core/scene_indexes.h"
+#include "core/settings_keys.h"
 #include "core/songdata.h"
 #include "core/stats_file.h"
 #include "engine/input/input.h"
@@ -71,7 +72,7 @@ void LoadSong::Start() {
   if (botEverySong) Player::demoMode = true;
 
   // Touch controls: only the chosen layout stays, and none while the bot plays.
-  const int controlType = engine::Settings::GetInt("controlType", 0);
+  const int controlType = engine::Settings::GetInt(settings_keys::kControlType.key, settings_keys::kControlType.intDefault);
   for (std::size_t i = 0; i < ControlType.size(); ++i) {
     engine::GameObject* layout = ControlType[i].Get();
     if (!layout) continue;
@@ -95,7 +96,8 @@ void LoadSong::Start() {
   // title up in the catalogue (a title it lacks keeps the stage and track selected before).
   if (GlobalDataSfutt::isStoryMode) {
     GlobalDataSfutt::currentWeekSong =
-        engine::Settings::GetInt("liveMod" + std::to_string(GlobalDataSfutt::selectedStage), 0);
+        engine::Settings::GetInt(settings_keys::WeekResumeKey(GlobalDataSfutt::selectedStage),
+                                settings_keys::kWeekResumePrefix.intDefault);
   } else {
     if (auto row = TitleCatalogue::Find(GlobalDataSfutt::songNameToLoad)) {
       GlobalDataSfutt::selectedStage = row->stage;

@@ -6,6 +6,7 @@
 
 #include "chart/vantry_song.h"
 #include "core/global_data_sfutt.h"
+#include "core/settings_keys.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -24,18 +25,20 @@ namespace Gloamreel {
 void ApplyStoredSettings() {
   using engine::KeyCode;
   using engine::Settings;
-  auto key = [](const char* name, KeyCode fallback) { return KeyCode(Settings::GetInt(name, int(fallback))); };
-  Player::leftArrowKey = key("left", KeyCode::LeftArrow);
-  Player::downArrowKey = key("down", KeyCode::DownArrow);
-  Player::upArrowKey = key("up", KeyCode::UpArrow);
-  Player::rightArrowKey = key("right", KeyCode::RightArrow);
-  Player::secLeftArrowKey = key("secLeft", KeyCode::A);
-  Player::secDownArrowKey = key("secDown", KeyCode::S);
-  Player::secUpArrowKey = key("secUp", KeyCode::W);
-  Player::secRightArrowKey = key("secRight", KeyCode::D);
-  engine::Audio::SetMasterVolume(Settings::GetFloat("volume", 1.f));
-  GlobalDataSfutt::ghostTapping = Settings::GetInt("ghostTapping", 0) != 0;
-  GlobalDataSfutt::overrideStage = Settings::GetInt("overrideStage", 0) != 0;
+  namespace keys = settings_keys;
+  auto key = [](const SettingKey& k) { return KeyCode(Settings::GetInt(k.key, k.intDefault)); };
+  auto flag = [](const SettingKey& k) { return Settings::GetInt(k.key, k.intDefault) != 0; };
+  Player::leftArrowKey = key(keys::kLeft);
+  Player::downArrowKey = key(keys::kDown);
+  Player::upArrowKey = key(keys::kUp);
+  Player::rightArrowKey = key(keys::kRight);
+  Player::secLeftArrowKey = key(keys::kSecLeft);
+  Player::secDownArrowKey = key(keys::kSecDown);
+  Player::secUpArrowKey = key(keys::kSecUp);
+  Player::secRightArrowKey = key(keys::kSecRight);
+  engine::Audio::SetMasterVolume(Settings::GetFloat(keys::kVolume.key, keys::kVolume.floatDefault));
+  GlobalDataSfutt::ghostTapping = flag(keys::kGhostTapping);
+  GlobalDataSfutt::overrideStage = flag(keys::kOverrideStage);
 }
 
 std::vector<SongKeyEvent> ParseSongInputs(const std::string& text) {

@@ -7,7 +7,7 @@
 #include "menus/menu_list_item.h"
 #include "menus/menu_menager.h"
 #include "menus/options_menu.h"
-#include "menus/settings_keys.h"
+#include "core/settings_keys.h"
 #include "scenes/menu_art.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/play_scene_extras.h"

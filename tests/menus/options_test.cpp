@@ -5,7 +5,7 @@
 #include "engine/audio/audio.h"
 #include "menus/control_option.h"
 #include "menus/controls_sound_panel.h"
-#include "menus/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace menu_test {
 namespace {
