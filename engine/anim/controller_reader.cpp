@@ -15,65 +15,13 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/sprite_sheet.h"
 #include "engine/io/files.h"
+#include "engine/io/json_fields.h"
 #include "engine/platform/log.h"
 
 namespace engine {
 namespace {
 
 using json = nlohmann::json;
-
-[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
-
-std::string Quote(std::string_view s) {
-  std::string r;
-  r.reserve(s.size() + 2);
-  r += '"';
-  r.append(s);
-  r += '"';
-  return r;
-}
-
-void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& where) {
-  if (!j.is_object()) Fail(where + " must be a JSON object");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    if (!k.empty() && k[0] == '_') continue;
-    if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }) == allowed.end())
-      Fail(where + ": unknown key " + Quote(k));
-  }
-}
-
-const json* Member(const json& j, const char* key) {
-  auto it = j.find(key);
-  return it == j.end() ? nullptr : &*it;
-}
-
-std::string String(const json& j, const char* key, const std::string& where, bool required,
-                   std::string fallback = {}) {
-  const json* v = Member(j, key);
-  if (!v) {
-    if (required) Fail(where + ": missing " + Quote(key));
-    return fallback;
-  }
-  if (!v->is_string()) Fail(where + ": " + Quote(key) + " must be a string");
-  return v->get<std::string>();
-}
-
-double Number(const json& j, const char* key, const std::string& where, double fallback) {
-  const json* v = Member(j, key);
-  if (!v) return fallback;
-  if (!v->is_number()) Fail(where + ": " + Quote(key) + " must be a number");
-  const double d = v->get<double>();
-  if (!std::isfinite(d)) Fail(where + ": " + Quote(key) + " must be a finite number");
-  return d;
-}
-
-bool Bool(const json& j, const char* key, const std::string& where, bool fallback) {
-  const json* v = Member(j, key);
-  if (!v) return fallback;
-  if (!v->is_boolean()) Fail(where + ": " + Quote(key) + " must be true or false");
-  return v->get<bool>();
-}
 
 bool ParseProperty(std::string_view s, AnimatedProperty& out) {
   static const std::pair<const char*, AnimatedProperty> table[] = {
@@ -99,7 +47,8 @@ std::string CacheKey(const std::string& resolved) {
 
 }  // namespace
 
-class ControllerReader {
+// The field helpers (String, Number, Bool, Member, CheckKeys, Fail, Quote) are JsonFields'.
+class ControllerReader : private JsonFields {
  public:
   explicit ControllerReader(std::string path) : path_(std::move(path)) {}
 
@@ -235,12 +184,7 @@ class ControllerReader {
         ap.defaultValue = def && def->get<bool>() ? 1 : 0;
       } else if (type == "int") {
         ap.type = AnimatorParameterType::Int;
-        if (def && !def->is_number_integer()) Fail(where + ": \"default\" must be a whole number");
-        if (def) {
-          const auto v = def->get<std::int64_t>();
-          if (v < INT32_MIN || v > INT32_MAX) Fail(where + ": \"default\" is out of range");
-          ap.defaultValue = double(v);
-        }
+        ap.defaultValue = double(Int(p, "default", where, 0));
       } else if (type == "float") {
         ap.type = AnimatorParameterType::Float;
         ap.defaultValue = Number(p, "default", where, 0);
@@ -510,7 +454,7 @@ std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::Load(const
   try {
     return ControllerReader::LoadAny(AssetPaths::Resolve(path), path);
   } catch (const std::exception& e) {
-    Log::Error("Animator controller " + Quote(path) + ": " + e.what());
+    Log::Error("Animator controller " + JsonFields::Quote(path) + ": " + e.what());
     return nullptr;
   }
 }
@@ -520,7 +464,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
   if (!any) return nullptr;
   auto c = std::dynamic_pointer_cast<AnimatorController>(any);
   if (!c)
-    Log::Error("Animator controller " + Quote(path) + ": is an override controller (load it as one)");
+    Log::Error("Animator controller " + JsonFields::Quote(path) + ": is an override controller (load it as one)");
   return c;
 }
 
@@ -529,7 +473,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
   try {
     j = json::parse(text);
   } catch (const json::exception& e) {
-    Fail(std::string("not valid JSON: ") + e.what());
+    JsonFields::Fail(std::string("not valid JSON: ") + e.what());
   }
   return ControllerReader(path).ReadController(j);
 }
@@ -538,7 +482,7 @@ std::shared_ptr<AnimatorOverrideController> AnimatorOverrideController::Load(con
   auto any = RuntimeAnimatorController::Load(path);
   if (!any) return nullptr;
   auto c = std::dynamic_pointer_cast<AnimatorOverrideController>(any);
-  if (!c) Log::Error("Animator override controller " + Quote(path) + ": has no \"base\" (it is a plain controller)");
+  if (!c) Log::Error("Animator override controller " + JsonFields::Quote(path) + ": has no \"base\" (it is a plain controller)");
   return c;
 }
 
@@ -548,7 +492,7 @@ std::shared_ptr<AnimatorOverrideController> AnimatorOverrideController::FromJson
   try {
     j = json::parse(text);
   } catch (const json::exception& e) {
-    Fail(std::string("not valid JSON: ") + e.what());
+    JsonFields::Fail(std::string("not valid JSON: ") + e.what());
   }
   return ControllerReader(path).ReadOverride(j);
 }
