@@ -24,7 +24,7 @@ void AnimationSystem::Play(engine::SpriteRenderer* renderer, const std::string& 
     const std::string key = std::to_string(character) + "/" + animName;
     if (warned_.insert(key).second)
       engine::Log::Warning("Custom character " + std::to_string(character) + " has no animation \"" + animName + "\"");
-    StopRoutine(lastRoutine);
+    lastRoutine.Stop();
     return;
   }
   Play(renderer, *frames, shouldLoop);
@@ -32,21 +32,7 @@ void AnimationSystem::Play(engine::SpriteRenderer* renderer, const std::string& 
 
 void AnimationSystem::Play(engine::SpriteRenderer* renderer, std::vector<std::shared_ptr<engine::Sprite>> frames,
                            bool shouldLoop) {
-  StopRoutine(lastRoutine);
-  lastRoutine = StartRoutine(PlayFrames(renderer, std::move(frames), shouldLoop));
-}
-
-engine::Routine AnimationSystem::PlayFrames(engine::Ref<engine::SpriteRenderer> renderer,
-                                            std::vector<std::shared_ptr<engine::Sprite>> frames, bool shouldLoop) {
-  if (frames.empty()) co_return;
-  do {
-    for (const auto& frame : frames) {
-      engine::SpriteRenderer* r = renderer.Get();
-      if (!r) co_return;  // the renderer went away with its object
-      r->sprite = frame;
-      co_await engine::WaitForSeconds{kFrameSeconds};
-    }
-  } while (shouldLoop);
+  lastRoutine.Play(renderer, std::move(frames), shouldLoop);
 }
 
 void AnimationSystem::PlayFrame(engine::SpriteRenderer* renderer, const std::string& animName, int character,

@@ -3,7 +3,7 @@
 // a sprite renderer frame by frame, one frame every 0.025 s (40 per second), looping or
 // stopping on the last frame. One per scene; `instance` is set when it starts. It runs one
 // animation at a time: starting an animation stops the one it started before, also when that
-// one animates another renderer.
+// one animates another renderer. The playing itself is the engine's FramePlayer.
 //
 // Characters are addressed by their position in GlobalDataSfutt::customCharacters.
 #include <memory>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/frame_player.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "engine/time/routine.h"
 
 namespace Gloamreel {
 
@@ -23,7 +23,7 @@ class VantryCharacter;
 
 class AnimationSystem : public engine::Component {
  public:
-  static constexpr float kFrameSeconds = 0.025f;
+  static constexpr float kFrameSeconds = engine::FramePlayer::kFrameSeconds;
   static inline engine::Ref<AnimationSystem> instance;
 
   // Plays animation `animName` of character number `character` on `renderer`. A character or
@@ -46,9 +46,7 @@ class AnimationSystem : public engine::Component {
   void Start() override;
 
  private:
-  engine::Routine PlayFrames(engine::Ref<engine::SpriteRenderer> renderer,
-                             std::vector<std::shared_ptr<engine::Sprite>> frames, bool shouldLoop);
-  engine::RoutineHandle lastRoutine;
+  engine::FramePlayer lastRoutine{*this, kFrameSeconds};  // runs the animation started last
   std::set<std::string> warned_;
 };
 
