@@ -10,7 +10,7 @@
 #include "core/settings_keys.h"
 #include "scenes/menu_art.h"
 #include "scenes/menu_scene_parts.h"
-#include "scenes/play_scene_extras.h"
+#include "scenes/play_touch_layouts.h"
 
 namespace Gloamreel::menu_scene {
 

@@ -18,14 +18,21 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/video/video_player.h"
+#include "play/camera_controller.h"
 #include "play/countdown.h"
 #include "play/cutscene_player.h"
 #include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/note_object.h"
+#include "play/pause_screen.h"
+#include "play/player.h"
 #include "play/song_time_bar.h"
 #include "scenes/play_scene_art.h"
-#include "scenes/play_scene_extras.h"
+#include "scenes/play_countdown.h"
+#include "scenes/play_pause_menu.h"
+#include "scenes/play_rating_popup.h"
+#include "scenes/play_scene_ui.h"
+#include "scenes/play_touch_layouts.h"
 
 namespace Gloamreel {
 namespace {
@@ -42,28 +49,9 @@ const char* kLaneName[4] = {"Left", "Down", "Up", "Right"};
 
 // ---- Helpers for UI elements (canvas units: 1280 by 720, origin bottom-left) ----
 
-engine::RectTransform* Ui(GameObject* go, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-  auto* rt = engine::RectTransform::Of(*go);
-  rt->Set(anchor, anchor, position, size, pivot);
-  return rt;
-}
-
-engine::Text* AddText(GameObject* go, int size, engine::TextAnchor align, Color color = Color::White()) {
-  auto* t = go->AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->alignment = align;
-  t->color = color;
-  t->raycastTarget = false;
-  return t;
-}
-
-engine::Image* AddImage(GameObject* go, Color color, std::shared_ptr<engine::Sprite> sprite = nullptr) {
-  auto* img = go->AddComponent<engine::Image>();
-  img->color = color;
-  img->sprite = std::move(sprite);
-  img->raycastTarget = false;
-  return img;
-}
+using play_ui::AddImage;
+using play_ui::AddText;
+using play_ui::Ui;
 
 // A bar that shows a value: background, then the fill from `direction`'s start to the value.
 engine::Slider* AddBar(GameObject* go, Color back, Color fill, engine::Slider::Direction direction,
@@ -271,11 +259,6 @@ void BuildAudio(LoadSong& song) {
   if (!song.startSound) song.startSound = Silence(0.5);
 }
 
-void BuildCountdown(LoadSong& song) {
-  GameObject* go = GameObject::Create("3-2-1-Go");
-  song.countdown = go->AddComponent<Countdown>();
-}
-
 // Screens over the HUD: the bot marker, the pause screen, the loading error and the fade.
 void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud) {
   GameObject* bot = GameObject::Create("Bot Mode", &hud.transform());
@@ -329,6 +312,20 @@ void BuildCutscene() {
   picture->SetActive(false);
 }
 
+// The player's input component, and the camera's glide between the two rows.
+
+void AddPlayerInput() {
+  GameObject* go = GameObject::Create("Player");
+  go->AddComponent<Player>();
+}
+
+void AddCameraController(GameObject& camera, LoadSong& song) {
+  auto* cc = camera.AddComponent<CameraController>();
+  if (engine::Transform* one = song.player1Notes.Get()) cc->rightNote = &one->gameObject();
+  if (engine::Transform* twoLeft = song.player2Left.Get())
+    if (GameObject* row = twoLeft->gameObject().parentObject()) cc->leftNote = row;
+}
+
 }  // namespace
 
 void BuildPlayScene(engine::Scene& /*scene*/) {
@@ -343,7 +340,16 @@ void BuildPlayScene(engine::Scene& /*scene*/) {
   BuildCountdown(*song);
   BuildScreens(*song, art, *hud);
   BuildCutscene();
-  BuildPlaySceneExtras(*camera, *song, *hud);
+  // What needs the rest of the scene made first: the player's input, the camera's glide between
+  // the rows, the countdown's voices and pictures, the rating popup, the touch layouts.
+  AddPlayerInput();
+  AddCameraController(*camera, *song);
+  WireCountdown(*song);
+  song->ratingObject = RatingPopupPrefab();
+  song->ControlType = BuildTouchLayouts();
+  // The fade is made after the pause menu.
+  if (GameObject* pause = song->pauseScreen.Get())
+    if (auto* menu = pause->GetComponent<PauseScreen>()) menu->blackFade = song->blackFade;
 }
 
 }  // namespace Gloamreel

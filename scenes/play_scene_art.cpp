@@ -34,15 +34,6 @@ std::string ColorTracks(engine::Color c) {
   return buf;
 }
 
-std::shared_ptr<engine::RuntimeAnimatorController> Controller(const std::string& json, const std::string& name) {
-  try {
-    return engine::AnimatorController::FromJson(json, name);
-  } catch (const std::exception& e) {
-    engine::Log::Error("Play scene controller \"" + name + "\": " + e.what());
-    return nullptr;
-  }
-}
-
 std::string ReceptorJson(int lane, bool sheet, engine::Color laneColor) {
   const std::string base = std::string("Receptor ") + kLane[lane];
   std::string clips;
@@ -186,10 +177,10 @@ PlaySceneArt Load() {
     Fallback(art);
   }
   for (int lane = 0; lane < 4; ++lane) {
-    art.receptorController[lane] = Controller(ReceptorJson(lane, art.fromSheet, art.laneColor[lane]), "receptor");
-    art.splashController[lane] = Controller(SplashJson(lane, art.fromSheet), "splash");
+    art.receptorController[lane] = PlaySceneController(ReceptorJson(lane, art.fromSheet, art.laneColor[lane]), "receptor");
+    art.splashController[lane] = PlaySceneController(SplashJson(lane, art.fromSheet), "splash");
   }
-  art.fadeController = Controller(kFadeJson, "black fade");
+  art.fadeController = PlaySceneController(kFadeJson, "black fade");
   art.iconPlayer = Solid(120, 120, 0x31A8E0FF, {0.5f, 0.5f}, "player icon");
   art.iconPlayerLosing = Solid(120, 120, 0x1C5F80FF, {0.5f, 0.5f}, "player icon losing");
   art.iconOpponent = Solid(120, 120, 0xB04AD8FF, {0.5f, 0.5f}, "opponent icon");
@@ -224,6 +215,15 @@ Cache& C() {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::RuntimeAnimatorController> PlaySceneController(const std::string& json, const std::string& name) {
+  try {
+    return engine::AnimatorController::FromJson(json, name);
+  } catch (const std::exception& e) {
+    engine::Log::Error("Play scene controller \"" + name + "\": " + e.what());
+    return nullptr;
+  }
+}
 
 const PlaySceneArt& PlaySceneArt::Get() {
   Cache& c = C();

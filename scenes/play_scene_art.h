@@ -5,6 +5,7 @@
 // plain coloured shapes stand in, and one line in the log says so.
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/anim/animator_controller.h"
 #include "engine/render/sprite.h"
@@ -30,6 +31,11 @@ struct PlaySceneArt {
   static const PlaySceneArt& Get();
   static void ResetCache();
 };
+
+// An animator controller from the play scene's own JSON; a fault in it is logged ("Play scene
+// controller" and the name) and gives null, so the scene is still built.
+std::shared_ptr<engine::RuntimeAnimatorController> PlaySceneController(const std::string& json,
+                                                                       const std::string& name);
 
 // World units a hold piece spans per unit of its stretch: pieces of this height, stretched as
 // generation stretches them, exactly join up.
