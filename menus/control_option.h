@@ -1,7 +1,5 @@
 #pragma once
-// The two layout panels of the options menu. Each shows the name and a preview of the chosen
-// layout; the arrow buttons (and the Left and Right keys while the panel shows) step round the
-// layouts and store the choice at once.
+// The two layout panels of the options menu (see LayoutOption).
 //
 // ControlOption: the on-screen touch layout of the play scene ("controlType").
 // NoteControlOption: where the play scene puts the two note rows ("NoteControlType"), with a
@@ -9,51 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
-#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "menus/layout_option.h"
 
 namespace Gloamreel {
 
-class ControlOption : public engine::Component {
+class ControlOption : public LayoutOption {
  public:
   std::vector<std::string> controlTExt;  // the layouts' names
-  engine::Ref<engine::Text> showText;
-  std::vector<engine::Ref<engine::GameObject>> controlObject;  // one preview per layout
-
-  void leftBtn();
-  void rightBtn();
-  int chosen() const { return intControl; }
 
  protected:
-  void Start() override;
-  void Update() override;
-
- private:
-  void Show(bool store);
-  int intControl = 0;
+  const SettingKey& settingKey() const override { return settings_keys::kControlType; }
+  const std::vector<std::string>& layoutNames() const override { return controlTExt; }
 };
 
-class NoteControlOption : public engine::Component {
+class NoteControlOption : public LayoutOption {
  public:
   std::vector<std::string> NoteTExt;
-  engine::Ref<engine::Text> showText;
-  std::vector<engine::Ref<engine::GameObject>> controlObject;
   engine::Ref<engine::Toggle> myToggle;  // play as the opponent
 
-  void leftBtn();
-  void rightBtn();
-  int chosen() const { return intControl; }
-
  protected:
-  void Start() override;
-  void Update() override;
-
- private:
-  void Show(bool store);
-  int intControl = 0;
+  const SettingKey& settingKey() const override { return settings_keys::kNoteControlType; }
+  const std::vector<std::string>& layoutNames() const override { return NoteTExt; }
+  void OnLayoutStart() override;
 };
 
 }  // namespace Gloamreel

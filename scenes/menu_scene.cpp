@@ -1,16 +1,48 @@
 #include "scenes/menu_scene.h"
 
 #include "engine/render/camera.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
 #include "menus/main_menu.h"
 #include "menus/menu_menager.h"
 #include "scenes/menu_art.h"
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu_playback.h"
+#include "scenes/menu_scene_builders.h"
+#include "scenes/menu_widgets.h"
 #include "scenes/scene_table.h"
 
 namespace Gloamreel {
 
 using engine::GameObject;
+
+namespace menu_scene {
+namespace {
+
+// The black fade over the menus, switched off until a menu change plays it.
+engine::Animator* BuildFade(engine::Transform* canvas) {
+  GameObject* go = FullNode(canvas, "BlackFade");
+  auto* image = go->AddComponent<engine::Image>();
+  image->color = {0, 0, 0, 0};
+  image->raycastTarget = false;
+  // Dark in 1.0 s, held while the menus change (at 1.2 s), then light again.
+  menu_art::ControllerBuilder b("black_fade");
+  b.Trigger("Transition")
+      .Clip("Clear", "", false, 0, 0.1f, {menu_art::Track("alpha", {{0, 0}})})
+      .Clip("Transition", "", false, 0, 1.8f, {menu_art::Track("alpha", {{0, 0}, {1.0f, 1}, {1.3f, 1}, {1.8f, 0}})})
+      .State("Clear", "Clear")
+      .State("Transition", "Transition")
+      .Transition({{"from", "Any"},
+                   {"to", "Transition"},
+                   {"canTransitionToSelf", true},
+                   {"conditions", {{{"param", "Transition"}, {"op", "if"}}}}})
+      .Transition({{"from", "Transition"}, {"to", "Clear"}, {"hasExitTime", true}, {"exitTime", 1.0}});
+  auto* animator = Animate(go, b.Build());
+  go->SetActive(false);
+  return animator;
+}
+
+}  // namespace
+}  // namespace menu_scene
 
 void BuildMenuScene(engine::Scene&) {
   menu_art::BeginScene();

@@ -8,7 +8,8 @@
 #include "menus/row_picture.h"
 #include "menus/story_weeks.h"
 #include "scenes/menu_art.h"
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu_scene_builders.h"
+#include "scenes/menu_widgets.h"
 
 namespace Gloamreel::menu_scene {
 

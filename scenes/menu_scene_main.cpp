@@ -4,7 +4,9 @@
 #include "menus/menu_menager.h"
 #include "menus/tools_list.h"
 #include "scenes/menu_art.h"
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu_playback.h"
+#include "scenes/menu_scene_builders.h"
+#include "scenes/menu_widgets.h"
 #include "engine/ui/vertical_layout_group.h"
 
 namespace Gloamreel::menu_scene {

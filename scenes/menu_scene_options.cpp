@@ -9,7 +9,9 @@
 #include "menus/options_menu.h"
 #include "core/settings_keys.h"
 #include "scenes/menu_art.h"
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu_playback.h"
+#include "scenes/menu_scene_builders.h"
+#include "scenes/menu_widgets.h"
 #include "scenes/play_touch_layouts.h"
 
 namespace Gloamreel::menu_scene {

@@ -11,7 +11,9 @@
 #include "menus/story_mode.h"
 #include "menus/story_weeks.h"
 #include "scenes/menu_art.h"
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu_playback.h"
+#include "scenes/menu_scene_builders.h"
+#include "scenes/menu_widgets.h"
 
 namespace Gloamreel::menu_scene {
 

@@ -1,4 +1,4 @@
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu_widgets.h"
 
 #include "engine/ui/rect_transform.h"
 #include "scenes/menu_art.h"
@@ -149,59 +149,6 @@ engine::Toggle* MenuToggle(Transform* parent, const std::string& name, const std
   toggle->graphic = markImage;
   toggle->SetIsOnWithoutNotify(false);
   return toggle;
-}
-
-std::shared_ptr<engine::RuntimeAnimatorController> Prefer(
-    const std::string& contentName, const std::function<std::shared_ptr<engine::RuntimeAnimatorController>()>& fallback) {
-  if (auto c = menu_art::ContentController(contentName)) return c;
-  return fallback ? fallback() : nullptr;
-}
-
-engine::Animator* Animate(GameObject* go, std::shared_ptr<engine::RuntimeAnimatorController> controller) {
-  if (!controller) return nullptr;
-  auto* animator = go->AddComponent<engine::Animator>();
-  animator->runtimeAnimatorController = std::move(controller);
-  return animator;
-}
-
-std::shared_ptr<engine::AnimatorController> BeatLoop(const std::string& name, const std::string& animation) {
-  if (!menu_art::HasAnim(animation)) {
-    menu_art::ReportMissing("the animation \"" + animation + "\"");
-    return nullptr;
-  }
-  menu_art::ControllerBuilder b(name);
-  b.Clip("Bop", animation, true, 24, kMenuBeat).State("Bop", "Bop");
-  return b.Build();
-}
-
-engine::AudioSource* SoundSource(GameObject* go, const std::string& sound, bool loop, bool playOnAwake) {
-  auto* source = go->AddComponent<engine::AudioSource>();
-  source->SetClip(menu_art::Sound(sound));
-  source->SetLoop(loop);
-  source->playOnAwake = playOnAwake;
-  return source;
-}
-
-engine::Animator* BuildFade(Transform* canvas) {
-  GameObject* go = FullNode(canvas, "BlackFade");
-  auto* image = go->AddComponent<engine::Image>();
-  image->color = {0, 0, 0, 0};
-  image->raycastTarget = false;
-  // Dark in 1.0 s, held while the menus change (at 1.2 s), then light again.
-  menu_art::ControllerBuilder b("black_fade");
-  b.Trigger("Transition")
-      .Clip("Clear", "", false, 0, 0.1f, {menu_art::Track("alpha", {{0, 0}})})
-      .Clip("Transition", "", false, 0, 1.8f, {menu_art::Track("alpha", {{0, 0}, {1.0f, 1}, {1.3f, 1}, {1.8f, 0}})})
-      .State("Clear", "Clear")
-      .State("Transition", "Transition")
-      .Transition({{"from", "Any"},
-                   {"to", "Transition"},
-                   {"canTransitionToSelf", true},
-                   {"conditions", {{{"param", "Transition"}, {"op", "if"}}}}})
-      .Transition({{"from", "Transition"}, {"to", "Clear"}, {"hasExitTime", true}, {"exitTime", 1.0}});
-  auto* animator = Animate(go, b.Build());
-  go->SetActive(false);
-  return animator;
 }
 
 }  // namespace Gloamreel::menu_scene
