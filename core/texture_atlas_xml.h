@@ -1,6 +1,8 @@
 #pragma once
 // The sprite-sheet description ("TextureAtlas" XML): the sheet image's file name and, in frame
-// order, each frame's rectangle (top-left corner, y growing downwards).
+// order, each frame's rectangle (top-left corner, y growing downwards). Filled by the engine's
+// one sheet reader (engine/anim/sprite_sheet_xml.h), whose rules it keeps: an absent number
+// reads as 0, an absent string as none.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +23,8 @@ struct TextureAtlasXml {
   std::optional<std::string> imagePath;
   std::vector<SubTextureXml> frame;
 
-  // Throws std::runtime_error when the root element is not "TextureAtlas" or a number is not an
-  // integer.
+  // Throws std::runtime_error when the root element is not "TextureAtlas", a number is not a
+  // whole number of pixels or a size is negative.
   static TextureAtlasXml FromXml(const pugi::xml_document& doc);
 };
 

@@ -1,12 +1,8 @@
 #include "engine/anim/sprite_sheet.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-
-#include <pugixml.hpp>
 
 #include "engine/io/asset_resolver.h"
 #include "engine/io/files.h"
@@ -15,29 +11,19 @@
 namespace engine {
 namespace {
 
-// Frame numbers are whole pixels. Some exporters write "12.0", which is accepted; anything
-// that is not a plain number, or absurdly large, is refused rather than guessed at.
-constexpr double kMaxPixels = 1 << 24;
-
-int ReadNumber(const pugi::xml_node& node, const char* attribute, const std::string& frameName, bool required,
-               int fallback) {
-  pugi::xml_attribute a = node.attribute(attribute);
-  if (!a) {
-    if (!required) return fallback;
-    throw std::runtime_error("SubTexture \"" + frameName + "\" has no " + attribute);
-  }
-  const char* text = a.value();
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  while (end && (*end == ' ' || *end == '\t')) ++end;
-  if (end == text || !end || *end != '\0' || !std::isfinite(v) || std::floor(v) != v || std::fabs(v) > kMaxPixels)
-    throw std::runtime_error("SubTexture \"" + frameName + "\": " + attribute + "=\"" + text +
-                             "\" is not a whole number of pixels");
-  return int(v);
+std::string CacheKey(const std::string& path, SheetRules rules) {
+  std::string key = std::filesystem::path(path).lexically_normal().string();
+  if (rules == SheetRules::Mod) key += "|mod";
+  return key;
 }
 
-std::string CacheKey(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().string();
+// Built-in sheets must give every frame its name and rectangle.
+void RequireBuiltInFields(const SpriteSheetXmlFrame& x) {
+  if (!x.name) throw std::runtime_error("a SubTexture has no name");
+  using A = SpriteSheetXmlFrame;
+  const std::pair<A::Attribute, const char*> needed[] = {{A::kX, "x"}, {A::kY, "y"}, {A::kWidth, "width"}, {A::kHeight, "height"}};
+  for (const auto& [bit, attribute] : needed)
+    if (!x.Has(bit)) throw std::runtime_error("SubTexture \"" + *x.name + "\" has no " + attribute);
 }
 
 std::unordered_map<std::string, std::weak_ptr<SpriteSheet>>& Cache() {
@@ -47,36 +33,37 @@ std::unordered_map<std::string, std::weak_ptr<SpriteSheet>>& Cache() {
 
 }  // namespace
 
-SpriteSheetData SpriteSheet::Parse(std::string_view xml) {
-  pugi::xml_document doc;
-  pugi::xml_parse_result ok = doc.load_buffer(xml.data(), xml.size());
-  if (!ok) throw std::runtime_error(std::string("not valid XML: ") + ok.description());
-  pugi::xml_node atlas = doc.child("TextureAtlas");
-  if (!atlas) throw std::runtime_error("no TextureAtlas element");
+SpriteSheetData SpriteSheet::Parse(std::string_view xml, SheetRules rules) {
+  return FromXml(SpriteSheetXml::Parse(xml), rules);
+}
+
+SpriteSheetData SpriteSheet::FromXml(const SpriteSheetXml& xml, SheetRules rules) {
   SpriteSheetData data;
-  data.imagePath = atlas.attribute("imagePath").value();
-  for (pugi::xml_node n = atlas.child("SubTexture"); n; n = n.next_sibling("SubTexture")) {
+  data.imagePath = xml.imagePath.value_or("");
+  data.frames.reserve(xml.frames.size());
+  for (const SpriteSheetXmlFrame& x : xml.frames) {
+    if (rules == SheetRules::BuiltIn) RequireBuiltInFields(x);
     SpriteSheetFrame f;
-    pugi::xml_attribute name = n.attribute("name");
-    if (!name) throw std::runtime_error("a SubTexture has no name");
-    f.name = name.value();
-    f.x = ReadNumber(n, "x", f.name, true, 0);
-    f.y = ReadNumber(n, "y", f.name, true, 0);
-    f.width = ReadNumber(n, "width", f.name, true, 0);
-    f.height = ReadNumber(n, "height", f.name, true, 0);
-    if (f.width < 0 || f.height < 0) throw std::runtime_error("SubTexture \"" + f.name + "\" has a negative size");
-    f.trimmed = bool(n.attribute("frameWidth")) || bool(n.attribute("frameHeight")) || bool(n.attribute("frameX")) ||
-                bool(n.attribute("frameY"));
-    if (f.trimmed) {
-      f.frameX = ReadNumber(n, "frameX", f.name, false, 0);
-      f.frameY = ReadNumber(n, "frameY", f.name, false, 0);
-      f.frameWidth = ReadNumber(n, "frameWidth", f.name, false, f.width);
-      f.frameHeight = ReadNumber(n, "frameHeight", f.name, false, f.height);
-      if (f.frameWidth <= 0 || f.frameHeight <= 0)
-        throw std::runtime_error("SubTexture \"" + f.name + "\" has an empty untrimmed frame");
-    } else {
-      f.frameWidth = f.width;
-      f.frameHeight = f.height;
+    f.name = x.name.value_or("");
+    f.x = x.x;
+    f.y = x.y;
+    f.width = x.width;
+    f.height = x.height;
+    f.trimmed = x.HasAny(SpriteSheetXmlFrame::kTrim);
+    f.frameX = x.frameX;
+    f.frameY = x.frameY;
+    f.frameWidth = x.frameWidth;
+    f.frameHeight = x.frameHeight;
+    if (rules == SheetRules::BuiltIn) {
+      if (f.trimmed) {
+        if (!x.Has(SpriteSheetXmlFrame::kFrameWidth)) f.frameWidth = f.width;
+        if (!x.Has(SpriteSheetXmlFrame::kFrameHeight)) f.frameHeight = f.height;
+        if (f.frameWidth <= 0 || f.frameHeight <= 0)
+          throw std::runtime_error("SubTexture \"" + f.name + "\" has an empty untrimmed frame");
+      } else {
+        f.frameWidth = f.width;
+        f.frameHeight = f.height;
+      }
     }
     data.frames.push_back(std::move(f));
   }
@@ -84,10 +71,11 @@ SpriteSheetData SpriteSheet::Parse(std::string_view xml) {
 }
 
 std::shared_ptr<SpriteSheet> SpriteSheet::FromData(SpriteSheetData data, std::shared_ptr<Texture> texture,
-                                                   std::string path) {
+                                                   std::string path, SheetRules rules) {
   if (!texture) throw std::runtime_error("no image");
   auto sheet = std::shared_ptr<SpriteSheet>(new SpriteSheet());
   sheet->path_ = std::move(path);
+  sheet->rules_ = rules;
   const int w = texture->width(), h = texture->height();
   for (const auto& f : data.frames) {
     if (f.width > 0 && f.height > 0 &&
@@ -104,18 +92,22 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromData(SpriteSheetData data, std::sh
   return sheet;
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::LoadOrThrow(const std::string& path) {
-  const std::string key = CacheKey(path);
+std::shared_ptr<SpriteSheet> SpriteSheet::LoadOrThrow(const std::string& path, SheetRules rules) {
+  const std::string key = CacheKey(path, rules);
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end())
     if (auto live = it->second.lock()) return live;
   try {
-    SpriteSheetData data = Parse(Files::ReadAllText(path));
+    SpriteSheetData data = Parse(Files::ReadAllText(path), rules);
     const std::filesystem::path xmlPath(path);
     const std::string folder = xmlPath.parent_path().string();
     const AssetResolver beside(folder.empty() ? "." : folder, "the sheet's folder");
     std::string image = data.imagePath;
-    if (image.empty()) image = xmlPath.filename().replace_extension(".png").string();
+    if (image.empty()) {
+      // Our own sheets may leave the image to its usual name; a mod's must name it.
+      if (rules == SheetRules::Mod) throw std::runtime_error("it names no image (imagePath)");
+      image = xmlPath.filename().replace_extension(".png").string();
+    }
     std::string imageFile;
     try {
       imageFile = beside.Resolve(image);
@@ -124,7 +116,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadOrThrow(const std::string& path) {
     }
     auto texture = Texture::LoadFromFile(imageFile);
     if (!texture) throw std::runtime_error("its image \"" + image + "\" could not be read");
-    auto sheet = FromData(std::move(data), std::move(texture), path);
+    auto sheet = FromData(std::move(data), std::move(texture), path, rules);
     cache[key] = sheet;
     return sheet;
   } catch (const std::exception& e) {
@@ -132,9 +124,9 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadOrThrow(const std::string& path) {
   }
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::string& path) {
+std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::string& path, SheetRules rules) {
   try {
-    return LoadOrThrow(path);
+    return LoadOrThrow(path, rules);
   } catch (const std::exception& e) {
     Log::Error(e.what());
     return nullptr;
@@ -162,19 +154,33 @@ std::vector<const SpriteSheetFrame*> SpriteSheet::FramesWithPrefix(std::string_v
 std::shared_ptr<Sprite> SpriteSheet::GetSprite(const SpriteSheetFrame& frame, Vector2 pivot,
                                                float pixelsPerUnit) const {
   if (frame.width <= 0 || frame.height <= 0) return nullptr;  // a blank frame shows nothing
+  // Shared per frame of this sheet (by place: two frames may share a name), pivot and scale.
+  const bool own = !frames_.empty() && &frame >= frames_.data() && &frame < frames_.data() + frames_.size();
   char key[96];
-  std::snprintf(key, sizeof key, "|%a|%a|%a", pivot.x, pivot.y, pixelsPerUnit);
-  std::string k = frame.name + key;
-  if (auto it = sprites_.find(k); it != sprites_.end()) return it->second;
-  // The pivot is given over the untrimmed frame; re-express it over the stored rectangle,
-  // which starts (-frameX, -frameY) pixels into the untrimmed frame (top-down rows).
-  const float px = float(frame.frameX) + pivot.x * float(frame.frameWidth);
-  const float pyDown = float(frame.frameY) + (1.f - pivot.y) * float(frame.frameHeight);
-  const Vector2 local{px / float(frame.width), 1.f - pyDown / float(frame.height)};
+  std::snprintf(key, sizeof key, "%zu|%a|%a|%a", own ? std::size_t(&frame - frames_.data()) : 0, pivot.x, pivot.y,
+                pixelsPerUnit);
+  if (own)
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+  Vector2 local = pivot;  // a mod's frame: over its rectangle, whatever its trim fields say
+  if (rules_ == SheetRules::BuiltIn) {
+    // The pivot is given over the untrimmed frame; re-express it over the stored rectangle,
+    // which starts (-frameX, -frameY) pixels into the untrimmed frame (top-down rows). An
+    // untrimmed frame is its own untrimmed frame (frameX = frameY = 0, same size).
+    const float px = float(frame.frameX) + pivot.x * float(frame.frameWidth);
+    const float pyDown = float(frame.frameY) + (1.f - pivot.y) * float(frame.frameHeight);
+    local = {px / float(frame.width), 1.f - pyDown / float(frame.height)};
+  }
   auto sprite = Sprite::FromTopLeftRect(texture_, frame.x, frame.y, frame.width, frame.height, local, pixelsPerUnit,
                                         frame.name);
-  sprites_.emplace(std::move(k), sprite);
+  if (own) sprites_.emplace(key, sprite);
   return sprite;
+}
+
+std::vector<std::shared_ptr<Sprite>> SpriteSheet::CutFrames() const {
+  std::vector<std::shared_ptr<Sprite>> out;
+  out.reserve(frames_.size());
+  for (const SpriteSheetFrame& f : frames_) out.push_back(GetSprite(f));  // middle of the bottom edge, 100 px a unit
+  return out;
 }
 
 }  // namespace engine
