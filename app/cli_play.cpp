@@ -6,6 +6,7 @@
 
 #include "core/global_data_sfutt.h"
 #include "core/scene_indexes.h"
+#include "core/song_catalogue.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
@@ -19,7 +20,6 @@
 #include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/player.h"
-#include "play/title_catalogue.h"
 #include "scenes/headless_play.h"
 #include "scenes/play_scene.h"
 #include "scenes/scene_table.h"
@@ -103,20 +103,21 @@ int RunAutoplay(const Options& o) {
   }
   HeadlessEngine run(o);
   using namespace Gloamreel;
-  if (!TitleCatalogue::loaded()) {
-    std::fprintf(stderr, "gloamreel: --autoplay needs the stock song catalogue, and %s\n",
-                 TitleCatalogue::loadError().c_str());
+  const SongCatalogue& catalogue = SongCatalogue::Game();
+  if (!catalogue.loaded()) {
+    std::fprintf(stderr, "gloamreel: --autoplay needs the stock song catalogue, and %s\n", catalogue.error().c_str());
     return 1;
   }
-  const auto row = TitleCatalogue::Find(o.autoplay);
-  if (!row) {
+  const CatalogueRow* row = catalogue.Find(o.autoplay);
+  if (!row || !row->stage) {
     std::fprintf(stderr, "gloamreel: \"%s\" is not a stock song title (gloamreel songs lists them)\n", o.autoplay.c_str());
     return 1;
   }
-  if (row->stage < 0 || row->stage >= int(GlobalDataSfutt::stages.size()) ||
-      !engine::SceneManager::Exists(GlobalDataSfutt::stages[row->stage])) {
-    std::fprintf(stderr, "gloamreel: the stage scene of \"%s\" (stage %d) is not in this build yet\n", o.autoplay.c_str(),
-                 row->stage);
+  const long long stage = *row->stage;
+  if (stage < 0 || stage >= (long long)GlobalDataSfutt::stages.size() ||
+      !engine::SceneManager::Exists(GlobalDataSfutt::stages[std::size_t(stage)])) {
+    std::fprintf(stderr, "gloamreel: the stage scene of \"%s\" (stage %lld) is not in this build yet\n", o.autoplay.c_str(),
+                 stage);
     return 1;
   }
   ApplyStoredSettings();

@@ -14,12 +14,17 @@ int RunSongsCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: gloamreel songs\n");
     return 2;
   }
-  const std::string path = Gloamreel::StockCataloguePath();
+  const std::string path = Gloamreel::SongCatalogue::StockPath();
   if (!engine::Files::IsFile(path)) {
     std::fprintf(stderr,
                  "gloamreel songs: the song catalogue \"%s\" is missing; the content build makes it "
                  "(./x build)\n",
                  path.c_str());
+    return 1;
+  }
+  const Gloamreel::SongCatalogue& catalogue = Gloamreel::SongCatalogue::Game();
+  if (!catalogue.loaded()) {
+    std::fprintf(stderr, "gloamreel songs: %s\n", catalogue.error().c_str());
     return 1;
   }
   // Whole numbers print as the catalogue writes them (100, not 100.0).
@@ -29,7 +34,8 @@ int RunSongsCommand(const std::vector<std::string>& args) {
   };
   try {
     std::string out;
-    for (const Gloamreel::CatalogueRow& s : Gloamreel::ParseCatalogueRows(engine::Files::ReadAllText(path))) {
+    for (const Gloamreel::CatalogueRow& s : catalogue.songs()) {
+      if (!s.mod.empty()) continue;  // the stock songs only
       nlohmann::ordered_json line;
       line["title"] = s.title;
       line["stage"] = s.Require(s.stage, "stage");

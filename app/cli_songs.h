@@ -1,5 +1,5 @@
 #pragma once
-// The title catalogue on the command line:
+// The song catalogue on the command line:
 //   gloamreel songs    one JSON object per stock song, one per line, in catalogue order:
 //                      {"title":…,"stage":…,"track":…,"week":…,"bpm":…,"seconds":…}
 // Exit 0 when listed, 1 when the content build's catalogue is missing or unreadable, 2 on

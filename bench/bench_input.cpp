@@ -16,19 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "core/global_data_sfutt.h"
-#include "core/songdata.h"
+#include "core/song_catalogue.h"
 #include "engine/io/asset_paths.h"
 #include "engine/input/input.h"
 #include "engine/testing/harness.h"
-#include "play/camera_controller.h"
 #include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/player.h"
-#include "play/stage_settings.h"
-#include "play/title_catalogue.h"
+#include "scenes/game_statics.h"
 #include "scenes/play_scene.h"
-#include "scenes/play_scene_art.h"
 #include "scenes/scene_table.h"
 #include "scenes/test_stage.h"
 #include "dense_chart.h"
@@ -71,18 +67,10 @@ bool StartDenseSong(Scene& s, double step) {
   auto in = std::make_unique<BenchInput>();
   s.input = in.get();
   engine::Input::SetBackend(std::move(in));
-  GlobalDataSfutt::ResetAll();
-  Songdata::ResetAll();
-  Player::ResetAll();
-  LoadSong::ResetAll();
-  HealthBar::ResetAll();
-  StageSettings::ResetAll();
-  CameraController::ResetAll();
-  TestStage::ResetAll();
-  TitleCatalogue::Set({});
+  GameStatics::ResetAll();
+  SongCatalogue::SetGame(SongCatalogue{});
   LoadSong::keepStatistics = false;
   engine::AssetPaths::SetRoot(s.h->dataDir() + "/no-assets");
-  PlaySceneArt::ResetCache();
   RegisterScenes();
   TestStage::UseForStage(0);
   TestStage::SetSong(DenseChart(10000), TestStage::SilentClip(1100));

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <string>
 
-#include "core/global_data_sfutt.h"
-#include "core/songdata.h"
 #include "core/stats_file.h"
 #include "engine/io/asset_paths.h"
 #include "engine/input/key_code.h"
@@ -16,10 +14,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
-#include "menus/freeplay_item.h"
 #include "menus/menu_menager.h"
-#include "menus/options_menu.h"
-#include "play/player.h"
+#include "scenes/game_statics.h"
 #include "scenes/menu_scene.h"
 #include "scenes/scene_table.h"
 
@@ -28,13 +24,7 @@ using namespace Gloamreel;
 namespace {
 
 void Reset() {
-  GlobalDataSfutt::ResetAll();
-  Songdata::ResetAll();
-  Player::ResetAll();
-  MenuMenager::ResetAll();
-  OptionsMenu::ResetAll();
-  freeplayItem::ResetAll();
-  engine::Adverts::ResetAll();
+  GameStatics::ResetAll();
   const std::string content = std::string(GLOAMREEL_BUILD_DIR) + "/assets";
   engine::AssetPaths::SetRoot(content);
   engine::SceneManager::ClearTable();

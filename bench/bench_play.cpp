@@ -13,19 +13,15 @@
 #include <chrono>
 #include <string>
 
-#include "core/global_data_sfutt.h"
-#include "core/songdata.h"
+#include "core/song_catalogue.h"
 #include "engine/io/asset_paths.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/harness.h"
-#include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/player.h"
-#include "play/stage_settings.h"
-#include "play/title_catalogue.h"
+#include "scenes/game_statics.h"
 #include "scenes/play_scene.h"
-#include "scenes/play_scene_art.h"
 #include "scenes/scene_table.h"
 #include "scenes/test_stage.h"
 #include "dense_chart.h"
@@ -41,17 +37,10 @@ engine::testing::HarnessOptions Step(double seconds) {
 }
 
 void ResetGame(const engine::testing::Harness& h) {
-  GlobalDataSfutt::ResetAll();
-  Songdata::ResetAll();
-  Player::ResetAll();
-  LoadSong::ResetAll();
-  HealthBar::ResetAll();
-  StageSettings::ResetAll();
-  TestStage::ResetAll();
-  TitleCatalogue::Set({});
+  GameStatics::ResetAll();
+  SongCatalogue::SetGame(SongCatalogue{});
   LoadSong::keepStatistics = false;
   engine::AssetPaths::SetRoot(h.dataDir() + "/no-assets");
-  PlaySceneArt::ResetCache();
   RegisterScenes();
   TestStage::UseForStage(0);
 }

@@ -15,16 +15,14 @@
 #include <string>
 #include <thread>
 
-#include "core/global_data_sfutt.h"
-#include "core/songdata.h"
 #include "engine/io/asset_paths.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "play/stage_settings.h"
+#include "scenes/game_statics.h"
 #include "scenes/scene_table.h"
 #include "scenes/stages/stage_builder.h"
-#include "scenes/stages/stage_catalogue.h"
 #include "scenes/stages/stage_table.h"
 
 using namespace Gloamreel;
@@ -32,10 +30,7 @@ using namespace Gloamreel;
 namespace {
 
 void Prepare() {
-  GlobalDataSfutt::ResetAll();
-  Songdata::ResetAll();
-  StageSettings::ResetAll();
-  StockSongs::ResetAll();
+  GameStatics::ResetAll();
   engine::AssetPaths::SetRoot(std::string(GLOAMREEL_BUILD_DIR) + "/assets");
   RegisterScenes();
   engine::SceneManager::Register(-1, "Empty Bench Scene", [](engine::Scene&) { engine::GameObject::Create("Nothing"); });

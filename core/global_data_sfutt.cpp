@@ -39,6 +39,7 @@ void GlobalDataSfutt::ResetAll() {
   ghostTapping = false;
   overrideStage = false;
   hasLoadedMods = false;
+  for (std::size_t i = 0; i < stages.size(); ++i) stages[i] = kStockStages[i];
   songPath = engine::Files::CurrentDirectory() + "/data/Songs/";
   mods.clear();
   customCharacters.clear();

@@ -27,9 +27,14 @@ class GlobalDataSfutt {
   static inline bool overrideStage = false;
   static inline bool hasLoadedMods = false;
   // The stage scenes, by stage index (stage i is the stage of story week i).
-  static inline std::array<std::string, 11> stages = {"Rehearsal", "Backyard",  "LanternHall", "Rooftop",
-                                                      "Boardwalk", "Arcade",    "Greenhouse",  "Lighthouse",
-                                                      "Snowfield", "Foundry",   "Observatory"};
+  static constexpr std::array<const char*, 11> kStockStages = {"Rehearsal", "Backyard",  "LanternHall", "Rooftop",
+                                                               "Boardwalk", "Arcade",    "Greenhouse",  "Lighthouse",
+                                                               "Snowfield", "Foundry",   "Observatory"};
+  static inline std::array<std::string, 11> stages = [] {
+    std::array<std::string, 11> names;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = kStockStages[i];
+    return names;
+  }();
   static inline std::string songPath = engine::Files::CurrentDirectory() + "/data/Songs/";
   static inline std::vector<Mod> mods;
   static inline std::vector<std::shared_ptr<VantryCharacter>> customCharacters;

@@ -1,7 +1,5 @@
 #include "core/songdata.h"
 
-#include <algorithm>
-
 namespace Gloamreel {
 
 void Songdata::Initialize(float _bpm) {
@@ -31,7 +29,7 @@ void Songdata::SetSongTime(float playbackSeconds) {
   float nextBeat = lastHit + crotchet;
   if (songPosition > nextBeat) {
     beatNumber += 1;
-    Raise(onBeat_);
+    OnBeat.Invoke();
     lastHit += crotchet;
   }
   float nextStep = lastHitB + stepCrotchet;
@@ -42,30 +40,9 @@ void Songdata::SetSongTime(float playbackSeconds) {
   }
   if (changeSection && barNumber % 16 == 0) {
     currSection += 1;
-    Raise(onChangeSection_);
+    OnChangeSection.Invoke();
     changeSection = false;
   }
-}
-
-void Songdata::Raise(const std::vector<Handler>& handlers) {
-  // A handler may subscribe or unsubscribe while we go: run over a copy.
-  auto copy = handlers;
-  for (auto& h : copy) h.fn();
-}
-
-int Songdata::AddOnBeat(BeatEvent handler) {
-  onBeat_.push_back({nextId_, std::move(handler)});
-  return nextId_++;
-}
-void Songdata::RemoveOnBeat(int id) {
-  std::erase_if(onBeat_, [id](const Handler& h) { return h.id == id; });
-}
-int Songdata::AddOnChangeSection(SectionEvent handler) {
-  onChangeSection_.push_back({nextId_, std::move(handler)});
-  return nextId_++;
-}
-void Songdata::RemoveOnChangeSection(int id) {
-  std::erase_if(onChangeSection_, [id](const Handler& h) { return h.id == id; });
 }
 
 void Songdata::ResetAll() {
@@ -76,8 +53,8 @@ void Songdata::ResetAll() {
   hasOffsetAdjusted = false;
   beatNumber = barNumber = currSection = 0;
   changeSection = false;
-  onBeat_.clear();
-  onChangeSection_.clear();
+  OnBeat.Clear();
+  OnChangeSection.Clear();
 }
 
 }  // namespace Gloamreel

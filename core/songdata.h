@@ -4,7 +4,8 @@
 // section. All arithmetic is single precision, in the order the game has always used, because
 // the characters, stage props and tempo changes follow these exact boundaries.
 #include <functional>
-#include <vector>
+
+#include "engine/scene/event.h"
 
 namespace Gloamreel {
 
@@ -39,24 +40,18 @@ class Songdata {
   }
   static void ResetThings() {}
 
-  // Handlers run in the order they were added. The id removes the handler again.
-  static int AddOnBeat(BeatEvent handler);
-  static void RemoveOnBeat(int id);
-  static int AddOnChangeSection(SectionEvent handler);
-  static void RemoveOnChangeSection(int id);
+  // Raised by the clock update, once per counted beat and once per section change. Handlers
+  // run in the order they subscribed; a component subscribes with itself as the owner when it
+  // is switched on and cancels when it is switched off. A handler that throws is logged and
+  // the other handlers, and the clock update, go on.
+  static inline engine::Event<> OnBeat{"a beat handler"};
+  static inline engine::Event<> OnChangeSection{"a section handler"};
 
   // Back to the state of a fresh process (tests).
   static void ResetAll();
 
  private:
   static inline bool changeSection = false;
-  struct Handler {
-    int id;
-    std::function<void()> fn;
-  };
-  static inline std::vector<Handler> onBeat_, onChangeSection_;
-  static inline int nextId_ = 1;
-  static void Raise(const std::vector<Handler>& handlers);
 };
 
 }  // namespace Gloamreel

@@ -1,6 +1,6 @@
 #include "engine/engine.h"
 
-#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -12,18 +12,30 @@
 
 namespace engine {
 namespace {
-struct System {
-  int id;
-  FrameStage stage;
-  std::string name;
-  std::function<void()> fn;
+
+// In FrameSlot's order.
+constexpr const char* kSlotNames[] = {
+    "window size", "audio", "scripted input", "ui events", "adverts",  // step 1
+    "trigger contacts",                                                 // step 2
+    "animators and tweens", "ui layout",                                // step 6
+    "renderer",                                                         // step 8
+    "audio commit", "frame end",                                        // step 9
 };
+static_assert(std::size(kSlotNames) == std::size_t(FrameSlot::Count));
+
+struct Slots {
+  std::vector<std::unique_ptr<Event<>>> events;
+  Slots() {
+    for (std::size_t i = 0; i < std::size_t(FrameSlot::Count); ++i)
+      events.push_back(std::make_unique<Event<>>(std::string("the frame step \"") + kSlotNames[i] + "\""));
+  }
+};
+
 struct EngineState {
   bool initialized = false;
   EngineOptions options;
   std::unique_ptr<ManualClock> manual;
-  std::vector<System> systems;
-  int nextId = 1;
+  Slots slots;
   std::int64_t lastFrameNs = 0;
   std::int64_t startNs = 0;
   double fixedAccumulator = 0;
@@ -33,19 +45,8 @@ EngineState& E() {
   return e;
 }
 
-void RunSystems(FrameStage stage) {
-  // Copy: a system may add or remove systems.
-  std::vector<System> list;
-  for (auto& s : E().systems)
-    if (s.stage == stage) list.push_back(s);
-  for (auto& s : list) {
-    try {
-      s.fn();
-    } catch (const std::exception& ex) {
-      Log::Error("Exception in engine system \"" + s.name + "\": " + ex.what());
-    }
-  }
-}
+void Run(FrameSlot slot) { E().slots.events[std::size_t(slot)]->Invoke(); }
+
 }  // namespace
 
 void Engine::Init(const EngineOptions& options) {
@@ -73,7 +74,7 @@ void Engine::Shutdown() {
   auto& e = E();
   SceneManager::UnloadAll();
   World::Get().Reset();
-  e.systems.clear();
+  for (auto& slot : e.slots.events) slot->Clear();
   Settings::SaveIfChanged();
   Clock::SetEngine(nullptr);
   e.manual.reset();
@@ -86,28 +87,36 @@ ManualClock* Engine::manualClock() { return E().manual.get(); }
 void Engine::SetFixedStep(double s) { if (s > 0) E().options.fixedStep = s; }
 bool Engine::quitRequested() { return quit_ || Input::quitRequested(); }
 
-int Engine::AddSystem(FrameStage stage, std::string name, std::function<void()> fn) {
-  auto& e = E();
-  e.systems.push_back({e.nextId, stage, std::move(name), std::move(fn)});
-  return e.nextId++;
-}
-void Engine::RemoveSystem(int id) {
-  std::erase_if(E().systems, [id](const System& s) { return s.id == id; });
+const char* FrameSlotName(FrameSlot slot) {
+  const auto i = std::size_t(slot);
+  return i < std::size(kSlotNames) ? kSlotNames[i] : "?";
 }
 
-// One frame. The order of the steps matters and tests rely on it:
+Subscription Engine::Subscribe(FrameSlot slot, std::function<void()> fn) {
+  return E().slots.events.at(std::size_t(slot))->Subscribe(std::move(fn));
+}
+
+// One frame. The order of the steps matters and tests rely on it. The engine's systems run at
+// fixed slots (FrameSlot), named here in brackets; the order inside a step is the slots' order,
+// whatever started first.
 //  0. The clock moves on (a fixed step in headless runs) and Time is updated, so the whole
 //     frame sees one consistent time.
-//  1. Input events are read, so that every component this frame sees the same key states.
-//  2. Fixed steps catch up with game time (0.02 s each): FixedUpdate, then trigger contacts,
+//  1. Input: the backend reads this frame's events, so that every component sees the same key
+//     states; then [window size] (positions are measured against what is drawn), [audio] (the
+//     device renders the time just passed, so playback times are current), [scripted input]
+//     (replayed keys, before anything reads keys), [ui events] (pointer events reach the UI
+//     controls) and [adverts].
+//  2. Fixed steps catch up with game time (0.02 s each): FixedUpdate, then [trigger contacts],
 //     before anything reacts to them in Update.
 //  3. Start runs for components that have not started, so Update never meets an unstarted one.
 //  4. Update runs on every live component, in creation order.
 //  5. Routines whose wait is over resume, after Update as the game logic expects.
-//  6. Animators and tweens advance, after logic has chosen their states this frame.
+//  6. [animators and tweens] advance, after logic has chosen their states this frame; then
+//     [ui layout] places and tints the controls over what they moved.
 //  7. LateUpdate: cameras follow what has moved.
-//  8. Drawing shows the settled frame.
-//  9. End-of-frame routines resume (they see what was drawn), then end-of-frame systems run.
+//  8. [renderer]: drawing shows the settled frame.
+//  9. End-of-frame routines resume (they see what was drawn), then [audio commit] (what this
+//     frame started or stopped reaches the mixer) and [frame end] (watchers of the frame).
 // 10. Objects asked to be destroyed are removed; Ref<T> to them now reads null.
 // 11. A requested scene change is applied last, so nothing of the old scene runs after it;
 //     settings changed this frame are saved.
@@ -129,7 +138,11 @@ void Engine::RunFrame() {
 
   // 1. Input.
   Input::Poll(Time::realtime_);
-  RunSystems(FrameStage::Input);
+  Run(FrameSlot::WindowSize);
+  Run(FrameSlot::AudioPump);
+  Run(FrameSlot::ScriptedInput);
+  Run(FrameSlot::UIEvents);
+  Run(FrameSlot::Adverts);
 
   // 2. Fixed steps.
   e.fixedAccumulator += dt * Time::timeScale_;
@@ -138,7 +151,7 @@ void Engine::RunFrame() {
     e.fixedAccumulator -= Time::fixedDeltaTime;
     ++fixedSteps;
     world.RunFixedUpdates();
-    RunSystems(FrameStage::Fixed);
+    Run(FrameSlot::TriggerContacts);
   }
   if (fixedSteps == 8) e.fixedAccumulator = 0;
 
@@ -147,14 +160,16 @@ void Engine::RunFrame() {
   world.RunUpdates();
   world.routines().RunDue(false);
 
-  // 6-8. Animate, LateUpdate, draw.
-  RunSystems(FrameStage::Animate);
+  // 6-8. Animate and lay out, LateUpdate, draw.
+  Run(FrameSlot::Animators);
+  Run(FrameSlot::UILayout);
   world.RunLateUpdates();
-  RunSystems(FrameStage::Draw);
+  Run(FrameSlot::Draw);
 
   // 9. End of frame.
   world.routines().RunDue(true);
-  RunSystems(FrameStage::EndOfFrame);
+  Run(FrameSlot::AudioCommit);
+  Run(FrameSlot::FrameEnd);
 
   // 10-11. Removals, scene change, settings.
   world.FlushDestroyed();

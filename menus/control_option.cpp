@@ -7,7 +7,7 @@ namespace Gloamreel {
 
 void NoteControlOption::OnLayoutStart() {
   if (!myToggle) return;
-  myToggle->onValueChanged.AddListener([](bool on) {
+  myToggle->onValueChanged.Subscribe([](bool on) {
     Player::playAsEnemy = on;
     engine::Log::Info(on ? "Toggle is ON" : "Toggle is OFF");
     engine::Log::Info(std::string("play enemy ") + (Player::playAsEnemy ? "True" : "False"));

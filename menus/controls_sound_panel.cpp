@@ -74,15 +74,14 @@ void ControlsSoundPanel::OnEnable() {
   capturing_ = -1;
   refusal_.clear();
   if (volumeSlider)
-    volumeListener_ = volumeSlider->onValueChanged.AddListener([this](float v) { SetVolume(v); });
-  if (ghostToggle) ghostListener_ = ghostToggle->onValueChanged.AddListener([this](bool on) { SetGhostTapping(on); });
+    volumeListener_ = volumeSlider->onValueChanged.Subscribe(*this, [this](float v) { SetVolume(v); });
+  if (ghostToggle) ghostListener_ = ghostToggle->onValueChanged.Subscribe(*this, [this](bool on) { SetGhostTapping(on); });
   Refresh();
 }
 
 void ControlsSoundPanel::OnDisable() {
-  if (volumeSlider && volumeListener_) volumeSlider->onValueChanged.RemoveListener(volumeListener_);
-  if (ghostToggle && ghostListener_) ghostToggle->onValueChanged.RemoveListener(ghostListener_);
-  volumeListener_ = ghostListener_ = 0;
+  volumeListener_.Cancel();
+  ghostListener_.Cancel();
   capturing_ = -1;
   MenuMenager::ReleaseKeys(this);
 }

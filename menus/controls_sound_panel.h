@@ -13,6 +13,7 @@
 
 #include "engine/input/key_code.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
@@ -77,8 +78,8 @@ class ControlsSoundPanel : public engine::Component {
 
   int selected_ = 0;
   int capturing_ = -1;
-  int volumeListener_ = 0;
-  int ghostListener_ = 0;
+  engine::Subscription volumeListener_;
+  engine::Subscription ghostListener_;
   std::string refusal_;
   std::int64_t openedFrame_ = -1;  // the key that opened the panel is not read again
 };

@@ -104,7 +104,7 @@ std::optional<PlayerStat> FreeplayMenu::LoadFile(const std::string& destination)
 
 void FreeplayMenu::OnEnable() {
   if (!myToggle) return;
-  toggleListener_ = myToggle->onValueChanged.AddListener([](bool on) {
+  toggleListener_ = myToggle->onValueChanged.Subscribe(*this, [](bool on) {
     Player::demoMode = on;
     engine::Log::Info(on ? "Toggle is ON" : "Toggle is OFF");
     engine::Log::Info(std::string("play enemy ") + (Player::playAsEnemy ? "True" : "False"));
@@ -114,8 +114,7 @@ void FreeplayMenu::OnEnable() {
 
 void FreeplayMenu::OnDisable() {
   // One listener per visit of the menu, not one more each time it is shown.
-  if (myToggle && toggleListener_) myToggle->onValueChanged.RemoveListener(toggleListener_);
-  toggleListener_ = 0;
+  toggleListener_.Cancel();
 }
 
 void FreeplayMenu::Update() {

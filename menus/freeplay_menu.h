@@ -12,6 +12,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/ref.h"
@@ -76,7 +77,7 @@ class FreeplayMenu : public engine::Component {
   engine::Ref<engine::VerticalLayoutGroup> layoutGroup;
   int diffuculty = 2;
   int lenght = 0;
-  int toggleListener_ = 0;
+  engine::Subscription toggleListener_;
 };
 
 }  // namespace Gloamreel

@@ -17,12 +17,11 @@ void BfAnimations::Start() {
 }
 
 void BfAnimations::OnEnable() {
-  beatHandler_ = Songdata::AddOnBeat([this] { BeatStuff(); });
+  beatHandler_ = Songdata::OnBeat.Subscribe(*this, [this] { BeatStuff(); });
 }
 
 void BfAnimations::OnDisable() {
-  Songdata::RemoveOnBeat(beatHandler_);
-  beatHandler_ = 0;
+  beatHandler_.Cancel();
 }
 
 void BfAnimations::BeatStuff() {

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event.h"
 #include "engine/scene/ref.h"
 #include "engine/time/routine.h"
 
@@ -30,7 +31,7 @@ class BfAnimations : public engine::Component {
  private:
   void BeatStuff();
   engine::Routine BackToIdle();
-  int beatHandler_ = 0;
+  engine::Subscription beatHandler_;
 };
 
 // Restarts `state` from its first frame: play at 0, freeze, play again, normal speed.

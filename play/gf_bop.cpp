@@ -10,12 +10,11 @@ void GfBop::Start() {
 }
 
 void GfBop::OnEnable() {
-  beatHandler_ = Songdata::AddOnBeat([this] { BeatStuff(); });
+  beatHandler_ = Songdata::OnBeat.Subscribe(*this, [this] { BeatStuff(); });
 }
 
 void GfBop::OnDisable() {
-  Songdata::RemoveOnBeat(beatHandler_);
-  beatHandler_ = 0;
+  beatHandler_.Cancel();
 }
 
 void GfBop::BeatStuff() {

@@ -4,6 +4,7 @@
 // player lets a note pass.
 #include "engine/anim/animator.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event.h"
 #include "engine/scene/ref.h"
 
 namespace Gloamreel {
@@ -20,7 +21,7 @@ class GfBop : public engine::Component {
 
  private:
   void BeatStuff();
-  int beatHandler_ = 0;
+  engine::Subscription beatHandler_;
 };
 
 }  // namespace Gloamreel

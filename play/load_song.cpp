@@ -5,6 +5,7 @@
 #include "core/global_data_sfutt.h"
 #include "core/scene_indexes.h"
 #include "core/settings_keys.h"
+#include "core/song_catalogue.h"
 #include "core/songdata.h"
 #include "core/stats_file.h"
 #include "engine/input/input.h"
@@ -20,7 +21,6 @@
 #include "play/number_format.h"
 #include "play/player.h"
 #include "play/stage_settings.h"
-#include "play/title_catalogue.h"
 
 
 namespace Gloamreel {
@@ -59,12 +59,11 @@ void LoadSong::ResetAll() {
 }
 
 void LoadSong::OnEnable() {
-  sectionHandler_ = Songdata::AddOnChangeSection([this] { CheckSectionEvent(); });
+  sectionHandler_ = Songdata::OnChangeSection.Subscribe(*this, [this] { CheckSectionEvent(); });
 }
 
 void LoadSong::OnDisable() {
-  Songdata::RemoveOnChangeSection(sectionHandler_);
-  sectionHandler_ = 0;
+  sectionHandler_.Cancel();
 }
 
 void LoadSong::Start() {
@@ -99,9 +98,10 @@ void LoadSong::Start() {
         engine::Settings::GetInt(settings_keys::WeekResumeKey(GlobalDataSfutt::selectedStage),
                                 settings_keys::kWeekResumePrefix.intDefault);
   } else {
-    if (auto row = TitleCatalogue::Find(GlobalDataSfutt::songNameToLoad)) {
-      GlobalDataSfutt::selectedStage = row->stage;
-      GlobalDataSfutt::currentWeekSong = row->track;
+    const CatalogueRow* row = SongCatalogue::Game().Find(GlobalDataSfutt::songNameToLoad);
+    if (row && row->stage && row->track) {
+      GlobalDataSfutt::selectedStage = int(*row->stage);
+      GlobalDataSfutt::currentWeekSong = int(*row->track);
     }
     engine::Log::Info("freplay song  " + GlobalDataSfutt::songNameToLoad);
   }

@@ -24,6 +24,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/ref.h"
@@ -151,7 +152,7 @@ class LoadSong : public engine::Component {
   bool exiting = false;  // fading out towards the menu scene
   std::string jsonDir;
   std::array<engine::RoutineHandle, 4> corutines;
-  int sectionHandler_ = 0;
+  engine::Subscription sectionHandler_;
   std::string loadError_;
   bool songFinished_ = false;
 };

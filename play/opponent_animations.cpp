@@ -16,12 +16,11 @@ void opponentAnimations::TakeOwnParts() {
 void opponentAnimations::Start() { TakeOwnParts(); }
 
 void opponentAnimations::OnEnable() {
-  beatHandler_ = Songdata::AddOnBeat([this] { BeatStuff(); });
+  beatHandler_ = Songdata::OnBeat.Subscribe(*this, [this] { BeatStuff(); });
 }
 
 void opponentAnimations::OnDisable() {
-  Songdata::RemoveOnBeat(beatHandler_);
-  beatHandler_ = 0;
+  beatHandler_.Cancel();
 }
 
 void opponentAnimations::Initialize(bool customChar, int character) {

@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event.h"
 #include "engine/scene/ref.h"
 #include "engine/time/routine.h"
 
@@ -40,7 +41,7 @@ class opponentAnimations : public engine::Component {
   void BeatStuff();
   void PlayCustom(const std::string& animName);
   engine::Routine BackToIdle();
-  int beatHandler_ = 0;
+  engine::Subscription beatHandler_;
 };
 
 }  // namespace Gloamreel

@@ -11,12 +11,11 @@ void ReactOnBeat::Start() {
 }
 
 void ReactOnBeat::OnEnable() {
-  beatHandler_ = Songdata::AddOnBeat([this] { BeatStuff(); });
+  beatHandler_ = Songdata::OnBeat.Subscribe(*this, [this] { BeatStuff(); });
 }
 
 void ReactOnBeat::OnDisable() {
-  Songdata::RemoveOnBeat(beatHandler_);
-  beatHandler_ = 0;
+  beatHandler_.Cancel();
 }
 
 void ReactOnBeat::BeatStuff() {

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event.h"
 #include "engine/scene/ref.h"
 
 namespace Gloamreel {
@@ -23,7 +24,7 @@ class ReactOnBeat : public engine::Component {
 
  private:
   void BeatStuff();
-  int beatHandler_ = 0;
+  engine::Subscription beatHandler_;
 };
 
 }  // namespace Gloamreel

@@ -158,14 +158,14 @@ void BuildGameOverScene(engine::Scene&) {
     Place(&b->gameObject(), {0.5f, 0}, {x, 100}, {230, 77});
     return b;
   };
-  button("Retry Button", "Retry", "Button Retry", -280)->onClick.AddListener([screen] {
+  button("Retry Button", "Retry", "Button Retry", -280)->onClick.Subscribe([screen] {
     if (screen) screen->retryBtn();
   });
-  button("Menu Button", "Menu", "Button Menu", 0)->onClick.AddListener([screen] {
+  button("Menu Button", "Menu", "Button Menu", 0)->onClick.Subscribe([screen] {
     if (screen) screen->backBtn();
   });
   auto* skip = button("Skip Button", "Skip (bot)", "Button Skip", 280);
-  skip->onClick.AddListener([screen] {
+  skip->onClick.Subscribe([screen] {
     if (screen) screen->skipeBtn();
   });
 

@@ -7,6 +7,7 @@
 #include "chart/vantry_song.h"
 #include "core/global_data_sfutt.h"
 #include "core/settings_keys.h"
+#include "core/song_catalogue.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -17,7 +18,6 @@
 #include "play/note_object.h"
 #include "play/number_format.h"
 #include "play/player.h"
-#include "play/title_catalogue.h"
 #include "scenes/test_stage.h"
 
 namespace Gloamreel {
@@ -74,7 +74,7 @@ SongInputPlayer::SongInputPlayer(std::vector<SongKeyEvent> events) : state_(std:
   state_->events = std::move(events);
   std::weak_ptr<State> weak = state_;
   // After the input backend has filled this frame's keys, before anything reads them.
-  systemId_ = engine::Engine::AddSystem(engine::FrameStage::Input, "song inputs", [weak] {
+  replay_ = engine::Engine::Subscribe(engine::FrameSlot::ScriptedInput, [weak] {
     auto s = weak.lock();
     LoadSong* song = LoadSong::instance.Get();
     if (!s || !song || !song->songStarted) return;
@@ -86,9 +86,7 @@ SongInputPlayer::SongInputPlayer(std::vector<SongKeyEvent> events) : state_(std:
   });
 }
 
-SongInputPlayer::~SongInputPlayer() {
-  if (systemId_) engine::Engine::RemoveSystem(systemId_);
-}
+SongInputPlayer::~SongInputPlayer() { replay_.Cancel(); }
 
 std::size_t SongInputPlayer::pending() const { return state_->events.size() - state_->next; }
 
@@ -114,7 +112,7 @@ SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds) {
     int hp = 0;
   };
   auto seen = std::make_shared<Seen>();
-  const int system = engine::Engine::AddSystem(engine::FrameStage::EndOfFrame, "headless song", [seen] {
+  engine::Subscription watch = engine::Engine::Subscribe(engine::FrameSlot::FrameEnd, [seen] {
     if (HealthBar* hb = HealthBar::instance.Get()) {
       seen->stats = hb->playerOneStats;
       seen->hp = hb->shownHp();
@@ -139,7 +137,7 @@ SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds) {
     else continue;
     break;
   }
-  engine::Engine::RemoveSystem(system);
+  watch.Cancel();
   out.stats = seen->stats;
   out.hp = seen->hp;
   if (out.state == SongOutcome::State::Failed) out.error = seen->error;
@@ -176,7 +174,7 @@ void PrepareChartPlay(const std::string& title, const std::string& chartText, st
   GlobalDataSfutt::selectedStage = 0;
   GlobalDataSfutt::currentWeekSong = 0;
   // The song is the chart, whatever its title: no catalogue row may send it elsewhere.
-  TitleCatalogue::Set({});
+  SongCatalogue::SetGame(SongCatalogue{});
   GlobalDataSfutt::songNameToLoad = title;
   LoadSong::keepStatistics = false;
 }

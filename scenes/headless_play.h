@@ -10,6 +10,7 @@
 #include "core/player_stat.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/input/key_code.h"
+#include "engine/scene/event.h"
 
 namespace Gloamreel {
 
@@ -42,7 +43,7 @@ class SongInputPlayer {
  private:
   struct State;
   std::shared_ptr<State> state_;
-  int systemId_ = 0;
+  engine::Subscription replay_;
 };
 
 // One JSON line per judgement: {"at":..,"time":..,"lane":..,"row":..,"hold":..,"placeholder":..,"result":..}.

@@ -1,12 +1,12 @@
 // The freeplay menu: the list of played songs on the left (the selected one enlarged in the
 // middle), the song's figures and the difficulty on the right, with the bot toggle.
+#include "core/song_catalogue.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "menus/freeplay_item.h"
 #include "menus/freeplay_menu.h"
 #include "menus/menu_menager.h"
 #include "menus/row_picture.h"
-#include "menus/story_weeks.h"
 #include "scenes/menu_art.h"
 #include "scenes/menu_scene_builders.h"
 #include "scenes/menu_widgets.h"
@@ -47,14 +47,12 @@ GameObject* BuildFreeplayMenu(engine::Transform* canvas, Shared& shared) {
   layout->padding.left = 40;
   layout->padding.right = 20;
   freeplay->contents = contents;
-  // Each stock song's row shows its opponent's icon at the right.
-  auto opponents = std::make_shared<std::map<std::string, std::string>>(
-      StoryWeeks::Load(StoryWeeks::DefaultPath(), 0).opponents);
+  // Each song's row shows its opponent's icon at the right, as the catalogue names it.
   menu_art::Frame("Icon bf");  // the icons' sheet is kept with the scene
-  auto icon = [opponents](const std::string& song) -> std::shared_ptr<engine::Sprite> {
-    auto it = opponents->find(song);
-    if (it == opponents->end() || !menu_art::HasAnim("Icon " + it->second)) return nullptr;
-    return menu_art::Frame("Icon " + it->second);
+  auto icon = [](const std::string& song) -> std::shared_ptr<engine::Sprite> {
+    const CatalogueRow* row = SongCatalogue::Game().Find(song);
+    if (!row || !row->player2 || !menu_art::HasAnim("Icon " + *row->player2)) return nullptr;
+    return menu_art::Frame("Icon " + *row->player2);
   };
   freeplay->item = engine::Prefab{"FreeplayRow", [icon](GameObject& go) {
                                     engine::RectTransform::Of(go)->sizeDelta = {730, float(FreeplayMenu::kRowPitch)};

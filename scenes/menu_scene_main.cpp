@@ -194,7 +194,7 @@ GameObject* BuildMainMenu(engine::Transform* canvas, Shared& shared) {
     tools->raycastTarget = true;
     auto* b = tools->gameObject().AddComponent<engine::Button>();
     b->targetGraphic = tools;
-    b->onClick.AddListener([main] { main->OpenToolsList(); });
+    b->onClick.Subscribe([main] { main->OpenToolsList(); });
   } else {
     TextButton(t, "ToolsButton", "TOOLS", {1150, 64}, {200, 56}, [main] { main->OpenToolsList(); });
   }

@@ -146,7 +146,7 @@ GameObject* BuildOptionsMenu(engine::Transform* canvas, Shared& shared) {
     caption->gameObject().AddComponent<MenuListItem>()->ID = i;
     auto* button = caption->gameObject().AddComponent<engine::Button>();
     button->targetGraphic = caption;
-    button->onClick.AddListener([options, i] { options->OpenCaption(i); });
+    button->onClick.Subscribe([options, i] { options->OpenCaption(i); });
     options->TextObject.push_back(&caption->gameObject());
   }
 

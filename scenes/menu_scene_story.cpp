@@ -4,12 +4,12 @@
 #include <array>
 
 #include "core/global_data_sfutt.h"
+#include "core/song_catalogue.h"
 #include "engine/io/files.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "menus/menu_menager.h"
 #include "menus/story_mode.h"
-#include "menus/story_weeks.h"
 #include "scenes/menu_art.h"
 #include "scenes/menu_playback.h"
 #include "scenes/menu_scene_builders.h"
@@ -108,8 +108,10 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
   story->scrollSound = shared.scroll;
   story->blackFade = shared.blackFade;
 
-  const StoryWeeks catalogue = StoryWeeks::Load(StoryWeeks::DefaultPath(), StoryMode::kWeekCount);
-  if (!catalogue.error.empty()) menu_art::ReportMissing("the song catalogue (" + catalogue.error + ")");
+  const SongCatalogue& catalogue = SongCatalogue::Game();
+  if (!catalogue.loaded()) menu_art::ReportMissing(catalogue.error());
+  // The stock weeks come first (mods add theirs after them).
+  const std::vector<CatalogueWeek> weeks = catalogue.Weeks(StoryMode::kWeekCount);
 
   std::vector<std::string> stageNames(GlobalDataSfutt::stages.begin(), GlobalDataSfutt::stages.end());
   std::vector<std::string> weekNames;
@@ -133,7 +135,7 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
     auto* data = go->AddComponent<WeekData>();
     data->weekName = weekName;
     data->songsPath = songsPath;
-    if (week) data->tracks = catalogue.tracks[std::size_t(i)];
+    if (week) data->tracks = weeks[std::size_t(i)].tracks;
     auto* hook = go->AddComponent<StoryWeekEntry>();
     hook->story = story;
     hook->entry = i;

@@ -132,7 +132,7 @@ GameObject* BuildTitle(engine::Transform* canvas, Shared& shared) {
   auto* okButton = ok->AddComponent<engine::Button>();
   okButton->transition = engine::Selectable::Transition::None;
   MenuMenager* menu = shared.menu;
-  okButton->onClick.AddListener([menu] { menu->clickOk(); });
+  okButton->onClick.Subscribe([menu] { menu->clickOk(); });
 
   // The intro over the title.
   GameObject* intro = FullNode(t, "Intro text");

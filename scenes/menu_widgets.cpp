@@ -104,7 +104,7 @@ engine::Button* IconButton(Transform* parent, const std::string& name, const std
   }
   auto* button = go->AddComponent<engine::Button>();
   button->targetGraphic = image;
-  button->onClick.AddListener(std::move(onClick));
+  button->onClick.Subscribe(std::move(onClick));
   return button;
 }
 
@@ -120,7 +120,7 @@ engine::Button* TextButton(Transform* parent, const std::string& name, const std
   CentredLabel(*go, label, size, fontSize);
   auto* button = go->AddComponent<engine::Button>();
   button->targetGraphic = image;
-  button->onClick.AddListener(std::move(onClick));
+  button->onClick.Subscribe(std::move(onClick));
   return button;
 }
 

@@ -90,13 +90,13 @@ GameObject* BuildPauseMenu(engine::Transform& parent, LoadSong& song) {
 
   // On-screen buttons for touch and mouse.
   engine::Ref<PauseScreen> ref = menu;
-  SmallButton(pause, "Up Button", "Up", "Button Up", {-180, 330})->onClick.AddListener([ref] {
+  SmallButton(pause, "Up Button", "Up", "Button Up", {-180, 330})->onClick.Subscribe([ref] {
     if (ref) ref->ClickUp();
   });
-  SmallButton(pause, "Down Button", "Down", "Button Down", {-180, 220})->onClick.AddListener([ref] {
+  SmallButton(pause, "Down Button", "Down", "Button Down", {-180, 220})->onClick.Subscribe([ref] {
     if (ref) ref->ClickDown();
   });
-  SmallButton(pause, "Ok Button", "OK", "Button OK", {-70, 275})->onClick.AddListener([ref] {
+  SmallButton(pause, "Ok Button", "OK", "Button OK", {-70, 275})->onClick.Subscribe([ref] {
     if (ref) ref->ClickOk();
   });
   GameObject* hint = GameObject::Create("Keys", &pause->transform());

@@ -24,7 +24,7 @@ void Animation::Init() {
   auto token = std::make_shared<int>(0);
   SystemToken() = token;
   Tween::CancelAll();  // whatever an earlier engine run left behind
-  Engine::AddSystem(FrameStage::Animate, "animators and tweens", [token] {
+  Engine::Subscribe(FrameSlot::Animators, [token] {
     const float dt = Time::deltaTime();
     Animator::AdvanceAll(dt);
     Tween::AdvanceAll(dt);

@@ -14,7 +14,7 @@ struct AudioState {
   bool started = false;
   bool headless = false;
   bool hooked = false;  // the frame systems are registered
-  int inputSystem = 0, commitSystem = 0;
+  Subscription pump, commit;
   int session = 0;
 };
 AudioState& S() {
@@ -29,11 +29,11 @@ void EndSession(int session) {
   s.device.reset();
   s.started = false;
   s.hooked = false;
-  s.inputSystem = s.commitSystem = 0;
+  s.pump = s.commit = Subscription{};
 }
 
-// Lives in the engine's system list: when Engine::Shutdown forgets the systems, it goes, and
-// so does this audio session.
+// Held by the audio's frame systems: when Engine::Shutdown forgets the systems, it goes, and so
+// does this audio session.
 struct SessionToken {
   explicit SessionToken(int s) : session(s) {}
   SessionToken(const SessionToken&) = delete;
@@ -46,14 +46,14 @@ void Hook() {
   if (s.hooked || !Engine::initialized()) return;
   s.hooked = true;
   auto token = std::make_shared<SessionToken>(s.session);
-  s.inputSystem = Engine::AddSystem(FrameStage::Input, "audio", [token] {
+  s.pump = Engine::Subscribe(FrameSlot::AudioPump, [token] {
     // Changes made after last frame's commit (a scene loaded at the end of the frame starts
     // its sources then) go out before the null device renders the time just passed.
     Audio::mixer().Commit();
     if (auto& d = S().device) d->Pump();
     AudioClipRequest::CompleteFinished();
   });
-  s.commitSystem = Engine::AddSystem(FrameStage::EndOfFrame, "audio commit", [token] { Audio::mixer().Commit(); });
+  s.commit = Engine::Subscribe(FrameSlot::AudioCommit, [token] { Audio::mixer().Commit(); });
 }
 }  // namespace
 
@@ -84,8 +84,8 @@ void Audio::Shutdown() {
   if (!s.started) return;
   const int session = s.session;
   if (s.hooked) {
-    Engine::RemoveSystem(s.inputSystem);
-    Engine::RemoveSystem(s.commitSystem);
+    s.pump.Cancel();
+    s.commit.Cancel();
   }
   EndSession(session);
 }

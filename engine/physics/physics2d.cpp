@@ -73,7 +73,7 @@ void Physics2D::Init() {
   auto token = std::make_shared<int>(0);
   SystemToken() = token;
   S().contacts.clear();  // left from an earlier engine run
-  Engine::AddSystem(FrameStage::Fixed, "trigger contacts", [token] { Physics2D::Step(); });
+  Engine::Subscribe(FrameSlot::TriggerContacts, [token] { Physics2D::Step(); });
 }
 
 void Physics2D::Register(Collider2D& c) {

@@ -20,7 +20,7 @@ struct Card {
   bool rewarded = false;
   double endsAt = 0;
   std::function<void()> onReward;
-  int systemId = 0;
+  Subscription tick;
   int overlayId = 0;
   TextLayout title, body, footer;
 };
@@ -49,9 +49,9 @@ bool Immediate() {
 }
 
 void Unhook(Card& c) {
-  if (c.systemId) Engine::RemoveSystem(c.systemId);
+  c.tick.Cancel();
   if (c.overlayId) Renderer::RemoveOverlay(c.overlayId);
-  c.systemId = c.overlayId = 0;
+  c.overlayId = 0;
 }
 
 // Ends the card on screen; a rewarded one watched to its end pays out after it is gone.
@@ -123,7 +123,7 @@ void Open(bool rewarded, std::function<void()> onReward) {
   c.rewarded = rewarded;
   c.endsAt = Now() + (rewarded ? Adverts::kRewardedSeconds : Adverts::kInterstitialSeconds);
   c.onReward = std::move(onReward);
-  c.systemId = Engine::AddSystem(FrameStage::Input, "adverts", Tick);
+  c.tick = Engine::Subscribe(FrameSlot::Adverts, Tick);
   c.overlayId = Renderer::AddOverlay(10000, Draw);
 }
 

@@ -27,7 +27,7 @@ struct RendererState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // headless target
-  int inputSystem = 0, drawSystem = 0;
+  Subscription windowSize, draw;
   std::vector<Overlay> overlays;
   int nextOverlay = 1;
   bool shotPending = false;
@@ -128,12 +128,12 @@ bool Renderer::Init(const RendererOptions& options) {
   Input::state().screenHeight = height();
 
   // Input stage: positions the game reads are measured against what is drawn.
-  s.inputSystem = Engine::AddSystem(FrameStage::Input, "window size", [] {
+  s.windowSize = Engine::Subscribe(FrameSlot::WindowSize, [] {
     if (!R().initialized) return;
     Input::state().screenWidth = width();
     Input::state().screenHeight = height();
   });
-  s.drawSystem = Engine::AddSystem(FrameStage::Draw, "renderer", [] {
+  s.draw = Engine::Subscribe(FrameSlot::Draw, [] {
     auto& st = R();
     if (!st.initialized) return;
     if (st.options.headless && !st.shotPending && !st.options.headlessDrawEveryFrame) return;
@@ -145,8 +145,8 @@ bool Renderer::Init(const RendererOptions& options) {
 void Renderer::Shutdown() {
   auto& s = R();
   if (!s.initialized) return;
-  Engine::RemoveSystem(s.inputSystem);
-  Engine::RemoveSystem(s.drawSystem);
+  s.windowSize.Cancel();
+  s.draw.Cancel();
   Destroy();
   s.initialized = false;
   s.shotPending = false;

@@ -119,7 +119,7 @@ void Dropdown::Show() {
   bc->sortingOrder = kBlockerOrder;
   RectTransform::Of(*blocker)->Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
   blocker->AddComponent<Image>()->color = Color::Clear();
-  blocker->AddComponent<Button>()->onClick.AddListener([self] {
+  blocker->AddComponent<Button>()->onClick.Subscribe([self] {
     if (Dropdown* d = self.Get()) d->Hide();
   });
 
@@ -150,7 +150,7 @@ void Dropdown::Show() {
     auto* b = item->AddComponent<Button>();
     b->targetGraphic = bg;
     b->colors.highlightedColor = {1.35f, 1.35f, 1.35f, 1};
-    b->onClick.AddListener([self, i] {
+    b->onClick.Subscribe([self, i] {
       if (Dropdown* d = self.Get()) {
         d->Hide();
         d->SetValue(i);

@@ -16,7 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/scene/event.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ class Dropdown : public Selectable {
   std::vector<OptionData> options;
   Ref<Text> captionText;
   Ref<Image> captionImage;
-  UIEvent<int> onValueChanged;
+  Event<int> onValueChanged;
 
   // Look of the open list (canvas units).
   float itemHeight = 36;

@@ -19,7 +19,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/scene/event.h"
 
 namespace engine {
 
@@ -37,8 +37,8 @@ class InputField : public Selectable, public UIDrawsAfterChildren {
   Color caretColor{1, 1, 1, 1};
   float caretBlinkRate = 0.85f;  // blinks per second; 0 = always shown
 
-  UIEvent<const std::string&> onValueChanged;
-  UIEvent<const std::string&> onEndEdit;
+  Event<const std::string&> onValueChanged;
+  Event<const std::string&> onEndEdit;
 
   const std::string& text() const { return text_; }
   // Filtered by contentType and cut to characterLimit.

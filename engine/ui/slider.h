@@ -12,7 +12,7 @@
 #include "engine/ui/drag_handler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
+#include "engine/scene/event.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ class Slider : public Selectable, public DragHandler {
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
   Direction direction = Direction::LeftToRight;
-  UIEvent<float> onValueChanged;
+  Event<float> onValueChanged;
 
   float minValue() const { return min_; }
   float maxValue() const { return max_; }

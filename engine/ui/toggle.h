@@ -6,14 +6,14 @@
 #include "engine/scene/ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
+#include "engine/scene/event.h"
 
 namespace engine {
 
 class Toggle : public Selectable {
  public:
   Ref<Graphic> graphic;
-  UIEvent<bool> onValueChanged;
+  Event<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on);

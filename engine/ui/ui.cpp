@@ -15,8 +15,7 @@
 namespace engine {
 namespace {
 struct UIState {
-  int inputSystem = 0;
-  int layoutSystem = 0;
+  Subscription events, layout;
   int overlay = 0;
 };
 UIState& S() {
@@ -37,22 +36,23 @@ void LayoutAndTint() {
 }
 }  // namespace
 
-// Registering again replaces the earlier registration: the engine forgets its systems when it
-// shuts down, and a new run must get them back, never twice.
+// Starting again replaces the earlier subscriptions: the engine forgets its systems when it
+// shuts down, and a new run must get them back, never twice. Their slots keep them where they
+// belong however often a canvas switched on starts the UI again.
 void UI::Init() {
   auto& s = S();
-  if (s.inputSystem) Engine::RemoveSystem(s.inputSystem);
-  if (s.layoutSystem) Engine::RemoveSystem(s.layoutSystem);
-  s.inputSystem = Engine::AddSystem(FrameStage::Input, "ui events", [] { EventSystem::current().Process(); });
-  s.layoutSystem = Engine::AddSystem(FrameStage::Animate, "ui layout", LayoutAndTint);
+  s.events.Cancel();
+  s.layout.Cancel();
+  s.events = Engine::Subscribe(FrameSlot::UIEvents, [] { EventSystem::current().Process(); });
+  s.layout = Engine::Subscribe(FrameSlot::UILayout, LayoutAndTint);
   if (s.overlay) Renderer::RemoveOverlay(s.overlay);
   s.overlay = Renderer::AddOverlay(kOverlayOrder, [](DrawContext& dc) { UI::DrawCanvases(dc); });
 }
 
 void UI::Shutdown() {
   auto& s = S();
-  if (s.inputSystem) Engine::RemoveSystem(s.inputSystem);
-  if (s.layoutSystem) Engine::RemoveSystem(s.layoutSystem);
+  s.events.Cancel();
+  s.layout.Cancel();
   if (s.overlay) Renderer::RemoveOverlay(s.overlay);
   s = UIState{};
   EventSystem::current().Reset();

@@ -7,9 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/global_data_sfutt.h"
-#include "engine/io/asset_paths.h"
+#include "core/song_catalogue.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/sprite_sheet.h"
+#include "engine/io/asset_paths.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
@@ -23,7 +24,6 @@
 #include "play/react_on_beat.h"
 #include "play/stage_settings.h"
 #include "scenes/play_scene.h"
-#include "scenes/stages/stage_catalogue.h"
 #include "scenes/stages/stage_clip_loader.h"
 
 namespace Gloamreel {
@@ -183,38 +183,40 @@ std::string ReadChart(const std::string& path) {
 // The stage's songs: charts read now (small), audio decoded on demand, cutscene slots.
 void AddSongs(const StageDescription& d, StageSettings& s, GameObject& holder) {
   auto* loader = holder.AddComponent<StageClipLoader>();
-  const std::vector<StockSong> songs = StockSongs::OfStage(d.index);
+  const std::vector<const CatalogueRow*> songs = SongCatalogue::Game().OfStage(d.index);
   if (songs.empty()) engine::Log::Error(std::string("Stage \"") + d.scene + "\" has no songs in the catalogue");
-  for (const StockSong& song : songs) {
-    const std::string dir = engine::AssetPaths::Resolve("songs/" + song.folder);
-    s.easy.push_back(ReadChart(engine::Files::Join(dir, "easy.json")));
-    s.normal.push_back(ReadChart(engine::Files::Join(dir, "normal.json")));
-    s.hard.push_back(ReadChart(engine::Files::Join(dir, "hard.json")));
-    loader->AddTrack(engine::Files::Join(dir, "Inst.ogg"), engine::Files::Join(dir, "Voices.ogg"));
+  for (const CatalogueRow* song : songs) {
+    const SongFiles& f = song->files;
+    s.easy.push_back(ReadChart(f.chart(Diffuculty::Easy)));
+    s.normal.push_back(ReadChart(f.chart(Diffuculty::Normal)));
+    s.hard.push_back(ReadChart(f.chart(Diffuculty::Hard)));
+    loader->AddTrack(f.inst, f.voices);
     s.instsWeek.push_back(loader->tracks().back().inst);
     s.voicesWeek.push_back(loader->tracks().back().voices);
   }
   // The song about to be played starts decoding right away.
   loader->Request(GlobalDataSfutt::currentWeekSong);
 
-  if (!d.cutscenes.empty()) {
-    s.cutVideo.assign(songs.size(), nullptr);  // a slot per song of the week
-    for (const CutsceneSlot& c : d.cutscenes) {
-      const std::string path = engine::AssetPaths::Resolve(c.video);
-      if (c.track < 0 || c.track >= int(s.cutVideo.size())) continue;
-      if (engine::Files::IsFile(path)) s.cutVideo[std::size_t(c.track)] = engine::VideoClip::FromFile(path);
-      else engine::Log::Error("The cutscene \"" + path + "\" is missing; the song starts without it");
-    }
+  // A stage whose week has cutscenes gets a slot per song of the week.
+  const bool cutscenes =
+      std::any_of(songs.begin(), songs.end(), [](const CatalogueRow* song) { return !song->files.cutscene.empty(); });
+  if (cutscenes) s.cutVideo.assign(songs.size(), nullptr);
+  for (std::size_t i = 0; cutscenes && i < songs.size(); ++i) {
+    const std::string& path = songs[i]->files.cutscene;
+    if (path.empty()) continue;
+    if (engine::Files::IsFile(path)) s.cutVideo[i] = engine::VideoClip::FromFile(path);
+    else engine::Log::Error("The cutscene \"" + path + "\" is missing; the song starts without it");
   }
 }
 
 // The opponent the current track's chart names, if this stage has it: shown from the first
 // frame (note generation makes the same choice again when the song starts).
 std::string OpeningOpponent(const StageDescription& d) {
-  const std::vector<StockSong> songs = StockSongs::OfStage(d.index);
-  for (const StockSong& s : songs)
-    if (s.track == GlobalDataSfutt::currentWeekSong) return s.player2 == d.opponent ? d.opponent : "dad";
-  return songs.empty() ? "dad" : (songs.front().player2 == d.opponent ? d.opponent : "dad");
+  const std::vector<const CatalogueRow*> songs = SongCatalogue::Game().OfStage(d.index);
+  auto sungBy = [&d](const CatalogueRow* s) { return s->player2 == d.opponent ? d.opponent : "dad"; };
+  for (const CatalogueRow* s : songs)
+    if (s->track == GlobalDataSfutt::currentWeekSong) return sungBy(s);
+  return songs.empty() ? "dad" : sungBy(songs.front());
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The eleven stock stages as data: what each stage scene holds beyond what every stage has.
 // The pictures come from the art build's stage sheet "sprites/stage_<scene>.xml" ("<scene> Back",
 // "<scene> Floor", and a frame animation per prop, placed by the sheet's manifest entry); the
-// songs come from the song catalogue; the builder (stage_builder.h) turns a row into a scene.
+// songs and their cutscenes come from the song catalogue; the builder (stage_builder.h) turns a
+// row into a scene.
 #include <string>
 #include <vector>
 
@@ -16,18 +17,12 @@ struct PropDescription {
   bool inFront = false; // drawn over the characters (weather, hanging lights)
 };
 
-struct CutsceneSlot {
-  int track;
-  const char* video;    // relative to the asset root
-};
-
 struct StageDescription {
   int index;
   const char* scene;     // scene name, also GlobalDataSfutt::stages[index]
   const char* opponent;  // the stage's own opponent (sprite sheet and controller id)
   engine::Color clear;   // camera background of the stage shown on its own
   std::vector<PropDescription> props;
-  std::vector<CutsceneSlot> cutscenes;
   // Where the three stand, in world x, and how far the girlfriend stands back (stage pixels).
   float opponentX = -5.8f, gfX = 0.f, bfX = 5.8f;
   float feetY = 785;     // stage pixels from the top of the Back frame: where feet touch the floor
@@ -40,5 +35,8 @@ const StageDescription* FindStage(const std::string& scene);
 
 std::string StageSheetFile(const StageDescription& stage);           // "sprites/stage_Backyard.xml"
 std::string PropControllerFile(const StageDescription& stage, const PropDescription& prop);
+
+// The animator controllers the stage scenes load, relative to the asset root.
+std::vector<std::string> StockControllerFiles();
 
 }  // namespace Gloamreel

@@ -1,9 +1,12 @@
 #include "scenes/stages/stock_content.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
+#include "core/song_catalogue.h"
 #include "engine/io/files.h"
-#include "scenes/stages/stage_catalogue.h"
+#include "scenes/stages/stage_table.h"
 
 namespace Gloamreel {
 namespace {
@@ -25,17 +28,29 @@ void CheckSongs(const std::string& root, std::vector<std::string>& problems) {
     problems.push_back(catalogue + " is missing");
     return;
   }
-  std::vector<StockSong> songs;
+  std::vector<CatalogueRow> songs;
   try {
-    songs = ParseStockSongs(engine::Files::ReadAllText(path));
+    // Read as the game reads it, with every field the stock songs need there. Files are named
+    // relative to the asset folder, as the problems name them.
+    songs = SongCatalogue::FromText(engine::Files::ReadAllText(path)).songs();
+    for (const CatalogueRow& s : songs) {
+      s.Require(s.stage, "stage");
+      s.Require(s.track, "track");
+      if (s.Require(s.week, "week") < 0) throw std::runtime_error("song \"" + s.title + "\" has a negative index");
+      s.Require(s.bpm, "bpm");
+      s.Require(s.seconds, "seconds");
+      s.Require(s.player2, "player2");
+      s.Require(s.folder, "folder");
+    }
   } catch (const std::exception& e) {
     problems.push_back(catalogue + " cannot be read: " + e.what());
     return;
   }
   if (songs.empty()) problems.push_back(catalogue + " lists no songs");
-  for (const StockSong& s : songs) {  // folder names are plain (the reader refuses others)
-    for (const char* f : {"Inst.ogg", "Voices.ogg", "easy.json", "normal.json", "hard.json"})
-      NeedFile(root, "songs/" + s.folder + "/" + f, problems);
+  for (const CatalogueRow& s : songs) {
+    const SongFiles& f = s.files;
+    for (const std::string* file : {&f.inst, &f.voices, &f.charts[0], &f.charts[1], &f.charts[2], &f.cutscene})
+      if (!file->empty()) NeedFile(root, *file, problems);
   }
 }
 

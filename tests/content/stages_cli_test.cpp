@@ -1,4 +1,4 @@
-// The title catalogue on the command line, and the game refusing to start without its content.
+// The song catalogue on the command line, and the game refusing to start without its content.
 #include "scenes/stages/stock_content.h"
 #include "stages_test_support.h"
 

@@ -19,7 +19,7 @@ TEST_F(StagePlay, EveryTitleMapsToItsStageAndTrack) {
   const std::vector<Song> songs = Catalogue();
   ASSERT_EQ(songs.size(), 31u);
   for (const Song& s : songs) {
-    auto row = TitleCatalogue::Find(s.title);
+    const CatalogueRow* row = SongCatalogue::Game().Find(s.title);
     ASSERT_TRUE(row) << s.title;
     EXPECT_EQ(row->stage, s.stage) << s.title;
     EXPECT_EQ(row->track, s.track) << s.title;
@@ -71,7 +71,6 @@ TEST_F(StagePlay, ALastTrackPlaysWithItsOwnChartClipsAndOpponent) {
 // Story mode, week 1, first song: the week's cutscene plays full screen, and the countdown and
 // music come only after its eight seconds.
 TEST_F(StagePlay, WeekOneOpensWithItsCutsceneBeforeTheMusic) {
-  CutscenePlayer::ResetAll();
   std::vector<std::string> week;
   for (const Song& s : SongsOfStage(1)) week.push_back(s.title);
   GlobalDataSfutt::isStoryMode = true;

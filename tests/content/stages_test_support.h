@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/global_data_sfutt.h"
+#include "core/song_catalogue.h"
 #include "core/songdata.h"
 #include "engine/io/asset_paths.h"
 #include "engine/render/sprite_renderer.h"
@@ -32,10 +33,9 @@
 #include "play/load_song.h"
 #include "play/player.h"
 #include "play/stage_settings.h"
-#include "play/title_catalogue.h"
+#include "scenes/game_statics.h"
 #include "scenes/play_scene_art.h"
 #include "scenes/scene_table.h"
-#include "scenes/stages/stage_catalogue.h"
 
 namespace stages_test {
 
@@ -109,26 +109,11 @@ inline Box WorldBox(const engine::GameObject& go) {
 class StageTest : public ::testing::Test {
  protected:
   StageTest() : h(Options()) {
-    using namespace Gloamreel;
-    GlobalDataSfutt::ResetAll();
-    Songdata::ResetAll();
-    Player::ResetAll();
-    LoadSong::ResetAll();
-    HealthBar::ResetAll();
-    StageSettings::ResetAll();
-    CameraController::ResetAll();
-    TitleCatalogue::ResetAll();
-    StockSongs::ResetAll();
+    Gloamreel::GameStatics::ResetAll();
     engine::AssetPaths::SetRoot(AssetDir().string());
-    PlaySceneArt::ResetCache();
-    RegisterScenes();
+    Gloamreel::RegisterScenes();
   }
-  ~StageTest() override {
-    Gloamreel::StockSongs::ResetAll();
-    Gloamreel::TitleCatalogue::ResetAll();
-    Gloamreel::PlaySceneArt::ResetCache();
-    Gloamreel::LoadSong::ResetAll();
-  }
+  ~StageTest() override { Gloamreel::GameStatics::ResetAll(); }
   static engine::testing::HarnessOptions Options() {
     engine::testing::HarnessOptions o;
     o.step = 1.0 / 60;

@@ -10,14 +10,14 @@ using Gloamreel::Songdata;
 namespace {
 struct Counts {
   int beats = 0, sections = 0;
-  int beatId = 0, sectionId = 0;
+  engine::Subscription beat, section;
   Counts() {
-    beatId = Songdata::AddOnBeat([this] { ++beats; });
-    sectionId = Songdata::AddOnChangeSection([this] { ++sections; });
+    beat = Songdata::OnBeat.Subscribe([this] { ++beats; });
+    section = Songdata::OnChangeSection.Subscribe([this] { ++sections; });
   }
   ~Counts() {
-    Songdata::RemoveOnBeat(beatId);
-    Songdata::RemoveOnChangeSection(sectionId);
+    beat.Cancel();
+    section.Cancel();
   }
 };
 class Clock : public ::testing::Test {
@@ -103,14 +103,14 @@ TEST_F(Clock, ChangeBpmKeepsCountingFromTheLastBoundary) {
 TEST_F(Clock, HandlersRunInSubscriptionOrderAndCanUnsubscribeWhileRaised) {
   Songdata::Initialize(120);
   std::vector<int> order;
-  int second = 0;
-  int first = Songdata::AddOnBeat([&] {
+  engine::Subscription second;
+  engine::Subscription first = Songdata::OnBeat.Subscribe([&] {
     order.push_back(1);
-    Songdata::RemoveOnBeat(second);
+    second.Cancel();
   });
-  second = Songdata::AddOnBeat([&] { order.push_back(2); });
+  second = Songdata::OnBeat.Subscribe([&] { order.push_back(2); });
   Songdata::SetSongTime(0.6f);
   Songdata::SetSongTime(1.1f);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 1}));
-  Songdata::RemoveOnBeat(first);
+  first.Cancel();
 }

@@ -25,7 +25,7 @@ TEST_F(UIControls, ToggleListenersHearChangesButNotSilentOnesOrRepeats) {
   Graphic* mark = t->graphic.Get();
   ASSERT_NE(mark, nullptr);
   std::vector<bool> heard;
-  const int id = t->onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
+  engine::Subscription id = t->onValueChanged.Subscribe([&](bool on) { heard.push_back(on); });
   EXPECT_FALSE(t->isOn());
   EXPECT_FALSE(mark->enabled());
 
@@ -41,7 +41,7 @@ TEST_F(UIControls, ToggleListenersHearChangesButNotSilentOnesOrRepeats) {
 
   // A click flips it and notifies; a second listener hears it too.
   int second = 0;
-  t->onValueChanged.AddListener([&](bool) { ++second; });
+  t->onValueChanged.Subscribe([&](bool) { ++second; });
   Click({120, 120});
   EXPECT_TRUE(t->isOn());
   EXPECT_EQ(heard, (std::vector<bool>{true, true}));
@@ -49,11 +49,11 @@ TEST_F(UIControls, ToggleListenersHearChangesButNotSilentOnesOrRepeats) {
   Click({120, 120});
   EXPECT_EQ(heard, (std::vector<bool>{true, true, false}));
 
-  t->onValueChanged.RemoveListener(id);
+  id.Cancel();
   t->SetIsOn(true);
   EXPECT_EQ(heard.size(), 3u);
   EXPECT_EQ(second, 3);
-  t->onValueChanged.RemoveAllListeners();
+  t->onValueChanged.Clear();
   t->SetIsOn(false);
   EXPECT_EQ(second, 3);
 }
@@ -61,7 +61,7 @@ TEST_F(UIControls, ToggleListenersHearChangesButNotSilentOnesOrRepeats) {
 TEST_F(UIControls, SliderValuesStayInTheRangeAndWholeWhenAsked) {
   Slider* s = UIFactory::CreateSlider(root(), "s", 0, 100, 50);
   std::vector<float> heard;
-  s->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+  s->onValueChanged.Subscribe([&](float v) { heard.push_back(v); });
   struct Case {
     float min, max;
     bool whole;
@@ -103,7 +103,7 @@ TEST_F(UIControls, PressingAndDraggingASliderFollowsThePointer) {
   // 400 wide at x 100; the handle (24 wide) travels over x 112..488.
   Slider* s = Place(UIFactory::CreateSlider(root(), "s", 0, 100, 0, {400, 24}), {100, 300, 400, 24});
   std::vector<float> heard;
-  s->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+  s->onValueChanged.Subscribe([&](float v) { heard.push_back(v); });
   const float y = 312;
   auto xAt = [](float t) { return 112 + 376 * t; };
   Do(K::MouseMove, {xAt(0.25f), y});
@@ -147,7 +147,7 @@ TEST_F(UIControls, PressingAndDraggingASliderFollowsThePointer) {
 TEST_F(UIControls, ADropdownOpensAListAndTheChosenItemBecomesItsValue) {
   Dropdown* d = Place(UIFactory::CreateDropdown(root(), "anims", {"idle", "Sing Left", "Sing Down"}), {100, 500, 260, 44});
   std::vector<int> heard;
-  d->onValueChanged.AddListener([&](int v) { heard.push_back(v); });
+  d->onValueChanged.Subscribe([&](int v) { heard.push_back(v); });
   EXPECT_EQ(d->value(), 0);
   EXPECT_EQ(d->captionText->text, "idle");
 
@@ -276,8 +276,8 @@ TEST_F(UIControls, EditingAnInputFieldWithKeysAndEndingIt) {
   InputField* f = UIFactory::CreateInputField(root(), "songName", "Song name");
   RectTransform::Of(f->gameObject())->Set({0, 0}, {0, 0}, {100, 100}, {400, 44}, {0, 0});
   std::vector<std::string> changes, ends;
-  f->onValueChanged.AddListener([&](const std::string& s) { changes.push_back(s); });
-  f->onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
+  f->onValueChanged.Subscribe([&](const std::string& s) { changes.push_back(s); });
+  f->onEndEdit.Subscribe([&](const std::string& s) { ends.push_back(s); });
   EXPECT_TRUE(f->placeholder->enabled());
 
   Click({300, 120});

@@ -114,7 +114,7 @@ TEST_F(UIEvents, PointerCallsBubbleToTheNearestListener) {
   RectTransform::Of(button->gameObject())->Set({0, 0}, {0, 0}, {700, 300}, {200, 60}, {0, 0});
   Listen(button->gameObject(), "button");
   int clicks = 0;
-  button->onClick.AddListener([&] { ++clicks; });
+  button->onClick.Subscribe([&] { ++clicks; });
   // The label catches the pointer too (an image with no listener of its own).
   button->gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>()->raycastTarget = true;
   Image* icon = Box("icon", {10, 10, 30, 30}, &button->transform());

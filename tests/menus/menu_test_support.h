@@ -30,6 +30,7 @@
 #include "menus/options_menu.h"
 #include "menus/story_mode.h"
 #include "play/player.h"
+#include "scenes/game_statics.h"
 #include "scenes/menu_scene.h"
 
 namespace menu_test {
@@ -38,13 +39,7 @@ class MenuTest : public ::testing::Test {
  protected:
   MenuTest() {
     using namespace Gloamreel;
-    GlobalDataSfutt::ResetAll();
-    Songdata::ResetAll();
-    Player::ResetAll();
-    MenuMenager::ResetAll();
-    OptionsMenu::ResetAll();
-    freeplayItem::ResetAll();
-    engine::Adverts::ResetAll();
+    GameStatics::ResetAll();
     savedRoot_ = engine::AssetPaths::root();
     assets_ = h.dataDir() + "/no-content";
     engine::AssetPaths::SetRoot(assets_);

@@ -2,7 +2,6 @@
 // songs of a week (scores and resume point), and the two link entries.
 #include "menu_test_support.h"
 
-#include "menus/story_weeks.h"
 #include "menus/week_data.h"
 
 namespace menu_test {
@@ -266,30 +265,6 @@ TEST_F(WeekProgression, AWeekScoreSaturatesInsteadOfWrapping) {
   StartWeek2();
   FinishSong(5000);
   EXPECT_EQ(engine::Settings::GetInt("slectedWeek2", 0), 2147483647);
-}
-
-TEST(StoryWeeksCatalogue, ReadsWeeksInTrackOrder) {
-  struct Case {
-    const char* json;
-    std::vector<std::vector<std::string>> expected;
-  };
-  const Case cases[] = {
-      {R"([{"title":"b","week":1,"track":1},{"title":"a","week":1,"track":0}])", {{}, {"a", "b"}, {}}},
-      {R"({"songs":[{"title":"x","stage":2,"track":0}]})", {{}, {}, {"x"}}},
-      {R"({"songs":[{"title":"far","week":7,"track":0},{"title":"neg","week":-1,"track":0}]})", {{}, {}, {}}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(StoryWeeks::Parse(c.json, 3).tracks, c.expected) << c.json;
-  const StoryWeeks withOpponents =
-      StoryWeeks::Parse(R"([{"title":"a","week":0,"track":0,"player2":"dad"},{"title":"b","week":0,"track":1}])", 1);
-  EXPECT_EQ(withOpponents.opponents, (std::map<std::string, std::string>{{"a", "dad"}}));
-}
-
-TEST(StoryWeeksCatalogue, ABadCatalogueGivesEmptyWeeksAndTheReason) {
-  const char* bad[] = {"not json", R"({"tracks":[]})", R"([{"week":0,"track":0}])", R"([{"title":"t","track":0}])"};
-  for (const char* text : bad) EXPECT_THROW(StoryWeeks::Parse(text, 11), std::runtime_error) << text;
-  const StoryWeeks missing = StoryWeeks::Load("/nonexistent/catalogue.json", 11);
-  EXPECT_EQ(missing.tracks.size(), 11u);
-  EXPECT_NE(missing.error.find("/nonexistent/catalogue.json"), std::string::npos) << missing.error;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class SongFlow : public PlayTest {
 
 TEST_F(SongFlow, FreeplayLooksTheTitleUpInTheCatalogue) {
   ThreeTracks();
-  TitleCatalogue::Set({{"Known Song", 0, 2}});
+  SongCatalogue::SetGame(SongCatalogue::FromText(R"([{"title":"Known Song","stage":0,"track":2}])"));
   GlobalDataSfutt::songNameToLoad = "Known Song";
   h.LoadScene(kPlayScene);
   ASSERT_TRUE(RunUntilStarted());
@@ -44,7 +44,7 @@ TEST_F(SongFlow, FreeplayLooksTheTitleUpInTheCatalogue) {
 
 TEST_F(SongFlow, AFreeplayTitleMissingFromTheCataloguePlaysWhatWasSelected) {
   ThreeTracks();
-  TitleCatalogue::Set({{"Known Song", 3, 2}});
+  SongCatalogue::SetGame(SongCatalogue::FromText(R"([{"title":"Known Song","stage":3,"track":2}])"));
   GlobalDataSfutt::songNameToLoad = "Unknown Song";
   GlobalDataSfutt::currentWeekSong = 1;
   h.LoadScene(kPlayScene);

@@ -30,8 +30,8 @@ TEST_F(NoteTiming, AnAutomaticNoteIsHitOnTheFirstFrameAfterItsTime) {
   Play(Chart(120, 2, {Section{false, {N("1000", "0")}}}));
   ASSERT_TRUE(RunUntilStopwatch(1200));
   ASSERT_EQ(judged.size(), 1u);
-  EXPECT_EQ(judged[0].at, 1001);
-  EXPECT_FALSE(judged[0].playerOne);
+  EXPECT_EQ(judged[0].ms, 1001);
+  EXPECT_FALSE(judged[0].mustHit);
   EXPECT_EQ(judged[0].result, "Sick");
   EXPECT_TRUE(song()->player2NotesObjects[0].empty());
 }
@@ -44,7 +44,7 @@ TEST_F(NoteTiming, APlayerNoteNotPressedIsMissedFrom136MsLate) {
   ASSERT_EQ(song()->player1NotesObjects[3].size(), 1u);
   h.Step();
   ASSERT_EQ(judged.size(), 1u);
-  EXPECT_EQ(judged[0].at, 1136);
+  EXPECT_EQ(judged[0].ms, 1136);
   EXPECT_EQ(judged[0].result, "Miss");
   EXPECT_TRUE(song()->player1NotesObjects[3].empty());
   // The girlfriend cries, the miss counts.
@@ -59,7 +59,7 @@ TEST_F(NoteTiming, EachRemainingHoldPieceIsMissedOnItsOwn) {
   Play(Chart(120, 2, {Section{true, {N("1000", "1", "250")}}}));  // pieces at 1125 and 1250
   ASSERT_TRUE(RunUntilStopwatch(1500));
   std::vector<long long> at;
-  for (auto& j : judged) at.push_back(j.at);
+  for (auto& j : judged) at.push_back(j.ms);
   EXPECT_EQ(at, (std::vector<long long>{1136, 1261, 1386}));
   EXPECT_EQ(hud()->playerOneStats.missedHits, 3);
 }
@@ -82,7 +82,7 @@ TEST_F(NoteTiming, WhoPlaysWhichRow) {
     Play(Chart(120, 2, {Section{true, {N("1000", "0"), N("1000", "4")}}}));
     ASSERT_TRUE(RunUntilStopwatch(1300));
     std::string one, two;
-    for (auto& j : judged) (j.playerOne ? one : two) += j.result + "@" + std::to_string(j.at);
+    for (auto& j : judged) (j.mustHit ? one : two) += j.result + "@" + std::to_string(j.ms);
     EXPECT_EQ(one, c.rowOne);
     EXPECT_EQ(two, c.rowTwo);
   }

@@ -154,7 +154,7 @@ SongRecipe LoadSongRecipe(const std::string& path) {
   json j = ParseObject(path, r.text);
   Fields f(path, j);
   f.Allow({"title", "stage", "track", "bpm", "key", "seconds", "style", "seed", "player2", "voice", "changes",
-           "speed"});
+           "speed", "cutscene"});
   CheckName(f, "the file name", r.folder);
   r.title = f.String("title");
   // The title names the song everywhere: in menus, as a folder of saved statistics and in a
@@ -174,6 +174,10 @@ SongRecipe LoadSongRecipe(const std::string& path) {
   r.seed = f.Seed("seed");
   r.player2 = f.String("player2");
   CheckName(f, "\"player2\"", r.player2);
+  if (f.Has("cutscene")) {
+    r.cutscene = f.String("cutscene");
+    CheckName(f, "\"cutscene\"", r.cutscene);
+  }
   if (f.Has("voice")) {
     r.voice = f.String("voice");
     if (!IsKnownVoice(r.voice)) f.Fail("unknown \"voice\" \"" + r.voice + "\"");

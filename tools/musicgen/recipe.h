@@ -44,6 +44,7 @@ struct SongRecipe {
   std::uint64_t seed = 0;
   std::string player2;
   std::string voice;  // opponent's voice preset; empty: chosen from player2
+  std::string cutscene;  // the story cutscene that opens the song (video/<name>.webm); empty: none
   std::vector<TempoChange> changes;
   std::array<int, 3> speed{1, 2, 2};  // scroll speed for easy, normal, hard
 };

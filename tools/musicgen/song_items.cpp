@@ -143,7 +143,8 @@ void WriteCatalogue(const Plan& plan) {
     text += "  {\"title\": " + JsonString(r.title) + ", \"stage\": " + std::to_string(r.stage) +
             ", \"track\": " + std::to_string(r.track) + ", \"week\": " + std::to_string(r.stage) +
             ", \"bpm\": " + std::to_string(r.bpm) + ", \"seconds\": " + FormatMs(s.totalMs / 1000.0) +
-            ", \"player2\": " + JsonString(r.player2) + ", \"folder\": " + JsonString(r.folder) + "}";
+            ", \"player2\": " + JsonString(r.player2) + ", \"folder\": " + JsonString(r.folder) +
+            (r.cutscene.empty() ? "" : ", \"cutscene\": " + JsonString("video/" + r.cutscene + ".webm")) + "}";
     text += k + 1 < order.size() ? ",\n" : "\n";
   }
   text += "]}\n";

@@ -1,6 +1,6 @@
 // A stock song played by hand with the content build, drawn headless: a song in progress with
 // rating popups, the pause menu, and the game-over screen after a run of misses. The pictures
-// are written next to the build ("play2_shots/"); the test checks the moments they show.
+// are written next to the build ("stock_song_shots/"); the test checks the moments they show.
 // It runs when asked for (GLOAMREEL_SCREENSHOTS=1) and the build has its content, e.g.
 //   GLOAMREEL_SCREENSHOTS=1 ./tests/test_play --gtest_filter=Look.*
 #include <cstdlib>
@@ -12,20 +12,22 @@
 #include "engine/scene/game_object.h"
 #include "play/bf_ded.h"
 #include "scenes/play_scene_art.h"
-#include "tests/play/play2_fixture.h"
+#include "play_test_support.h"
 
-namespace play2 {
+namespace play_test {
 namespace {
+
+using namespace Gloamreel;
 
 std::string ContentFolder() {
   const char* env = std::getenv("GLOAMREEL_ASSET_DIR");
   return env && *env ? env : std::string(GLOAMREEL_BUILD_DIR) + "/assets";
 }
 
-class Look : public PlayFixture {
+class Look : public PlayTest {
  protected:
   void SetUp() override {
-    PlayFixture::SetUp();
+    PlayTest::SetUp();
     const char* wanted = std::getenv("GLOAMREEL_SCREENSHOTS");
     if (!wanted || std::string(wanted) != "1") GTEST_SKIP() << "screenshots not asked for (GLOAMREEL_SCREENSHOTS=1)";
     assets = ContentFolder();
@@ -33,23 +35,24 @@ class Look : public PlayFixture {
         !engine::Files::IsFile(assets + "/songs/chalk-marks/normal.json"))
       GTEST_SKIP() << "no stock content in " << assets;
     engine::AssetPaths::SetRoot(assets);
+    GlobalDataSfutt::stages[0] = GlobalDataSfutt::kStockStages[0];  // the stock stage, not the test stage
     PlaySceneArt::ResetCache();
-    TitleCatalogue::ResetAll();
+    SongCatalogue::ResetAll();  // read from the content
     engine::RendererOptions ro;
     ro.headless = true;
     ASSERT_TRUE(engine::Renderer::Init(ro));
-    shots = std::string(GLOAMREEL_BUILD_DIR) + "/play2_shots";
+    shots = std::string(GLOAMREEL_BUILD_DIR) + "/stock_song_shots";
     engine::Files::CreateDirectories(shots);
   }
   void TearDown() override {
     engine::Renderer::Shutdown();
     PlaySceneArt::ResetCache();
-    PlayFixture::TearDown();
+    PlayTest::TearDown();
   }
   void Shot(const std::string& name) {
     const std::string path = shots + "/" + name;
     engine::Renderer::RequestScreenshot(path);
-    h->Step();
+    h.Step();
     EXPECT_TRUE(engine::Renderer::lastScreenshotOk()) << engine::Renderer::lastScreenshotError();
   }
   std::string assets, shots;
@@ -63,11 +66,11 @@ TEST_F(Look, ChalkMarksPlayedByHandThenPausedThenLost) {
   LoadSong::judgementListener = [this](const NoteObject& n, const char* result) {
     judged.push_back({ms(), n.strumTime, n.type, n.mustHit, n.susNote, result});
   };
-  h->LoadScene(1);
+  h.LoadScene(1);
   const bool started =
-      h->RunUntil([] { LoadSong* s = LoadSong::instance.Get(); return s && s->songStarted; }, 60000);
+      h.RunUntil([] { LoadSong* s = LoadSong::instance.Get(); return s && s->songStarted; }, 60000);
   if (!started)
-    for (const auto& l : h->log()) std::fprintf(stderr, "  log: %s\n", l.text.c_str());
+    for (const auto& l : h.log()) std::fprintf(stderr, "  log: %s\n", l.text.c_str());
   ASSERT_TRUE(started) << "the song never started";
 
   // Press every note of the player's row up to 12.6 s on its time, holding held notes through
@@ -95,16 +98,16 @@ TEST_F(Look, ChalkMarksPlayedByHandThenPausedThenLost) {
   ASSERT_GE(events.size(), 8u);
   for (std::size_t i = 0; i < events.size();) {
     const long long at = events[i].at;
-    while (ms() < at - 1) h->Step();
+    while (ms() < at - 1) h.Step();
     for (; i < events.size() && events[i].at == at; ++i) {
       if (events[i].down)
-        h->input().KeyDownAt(h->now() + 0.0005, events[i].key);
+        h.input().KeyDownAt(h.now() + 0.0005, events[i].key);
       else
-        h->input().KeyUpAt(h->now() + 0.0005, events[i].key);
+        h.input().KeyUpAt(h.now() + 0.0005, events[i].key);
     }
-    h->Step();
+    h.Step();
   }
-  h->Step(8);
+  h.Step(8);
   Shot("song_in_progress.png");
   EXPECT_GT(stats().hitNotes, 3);
   EXPECT_EQ(stats().missedHits, 0);
@@ -112,31 +115,31 @@ TEST_F(Look, ChalkMarksPlayedByHandThenPausedThenLost) {
 
   // Pause, move the highlight to "Restart Song".
   PressAt(KeyCode::Return, ms() + 5);
-  h->input().KeyUpAt(h->now() + 0.0005, KeyCode::Return);  // the stopwatch stands still now
-  h->Step();
+  h.input().KeyUpAt(h.now() + 0.0005, KeyCode::Return);  // the stopwatch stands still now
+  h.Step();
   ASSERT_TRUE(song()->paused);
-  h->RunFor(0.1);
-  h->input().KeyDownAt(h->now() + 0.0005, KeyCode::DownArrow);
-  h->Step();
-  h->input().KeyUpAt(h->now() + 0.0005, KeyCode::DownArrow);
-  h->RunFor(0.5);
+  h.RunFor(0.1);
+  h.input().KeyDownAt(h.now() + 0.0005, KeyCode::DownArrow);
+  h.Step();
+  h.input().KeyUpAt(h.now() + 0.0005, KeyCode::DownArrow);
+  h.RunFor(0.5);
   Shot("pause_menu.png");
   EXPECT_EQ(PauseScreen::btnId, 1);
 
   // Back to the song, then the left key mashed at nothing: every press a miss until health is gone.
-  h->input().KeyDownAt(h->now() + 0.0005, KeyCode::Return);
-  h->Step();
-  h->input().KeyUpAt(h->now() + 0.0005, KeyCode::Return);
-  h->Step();
+  h.input().KeyDownAt(h.now() + 0.0005, KeyCode::Return);
+  h.Step();
+  h.input().KeyUpAt(h.now() + 0.0005, KeyCode::Return);
+  h.Step();
   ASSERT_FALSE(song()->paused);
   for (int i = 0; i < 40 && engine::SceneManager::GetActiveScene()->buildIndex() == 1; ++i) {
-    h->input().KeyDownAt(h->now() + 0.0005, KeyCode::LeftArrow);
-    h->RunFor(0.05);
-    h->input().KeyUpAt(h->now() + 0.0005, KeyCode::LeftArrow);
-    h->RunFor(0.05);
+    h.input().KeyDownAt(h.now() + 0.0005, KeyCode::LeftArrow);
+    h.RunFor(0.05);
+    h.input().KeyUpAt(h.now() + 0.0005, KeyCode::LeftArrow);
+    h.RunFor(0.05);
   }
   ASSERT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 2) << "health ran out";
-  h->RunFor(1.5);
+  h.RunFor(1.5);
   Shot("game_over.png");
   BfDed* ded = engine::GameObject::FindObjectOfType<BfDed>();
   ASSERT_NE(ded, nullptr);
@@ -148,8 +151,8 @@ TEST_F(Look, ChalkMarksPlayedByHandThenPausedThenLost) {
   GlobalDataSfutt::weekSongs = {"Chalk Marks"};
   GlobalDataSfutt::currentWeekSong = 0;
   GlobalDataSfutt::weekDead = 7;
-  h->LoadScene(2);
-  h->RunFor(1.5);
+  h.LoadScene(2);
+  h.RunFor(1.5);
   Shot("game_over_story.png");
   ded = engine::GameObject::FindObjectOfType<BfDed>();
   ASSERT_NE(ded, nullptr);
@@ -158,4 +161,4 @@ TEST_F(Look, ChalkMarksPlayedByHandThenPausedThenLost) {
 }
 
 }  // namespace
-}  // namespace play2
+}  // namespace play_test

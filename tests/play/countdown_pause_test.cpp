@@ -8,27 +8,29 @@
 #include "play/go_up.h"
 #include "play/pause_item.h"
 #include "play/pause_screen.h"
-#include "tests/play/play2_fixture.h"
+#include "play_test_support.h"
 
-namespace play2 {
+namespace play_test {
 namespace {
+
+using namespace Gloamreel;
 
 using engine::GameObject;
 
-class Screens : public PlayFixture {};
+class Screens : public PlayTest {};
 
 TEST_F(Screens, CountdownSoundsOnEachBeatAndTheMusicStartsFourBeatsIn) {
   TestStage::SetSong(ChartJson(120, {{true, {{3000, 0}}}}), TestStage::SilentClip(5), TestStage::SilentClip(5));
   TestStage::UseForStage(0);
-  h->LoadScene(1);
+  h.LoadScene(1);
   double started = -1, music = -1;
   std::map<std::string, double> heard;
   std::map<std::string, std::string> pictureAt;
-  h->RunUntil([&] {
+  h.RunUntil([&] {
     LoadSong* s = song();
     Countdown* c = s ? s->countdown.Get() : nullptr;
     if (!c) return false;
-    const double now = h->now();
+    const double now = h.now();
     if (c->hasCoundDownStarted && started < 0) started = now;
     const std::pair<const char*, engine::AudioSource*> voices[] = {
         {"three", c->three.Get()}, {"two", c->two.Get()}, {"one", c->one.Get()}, {"go", c->go.Get()}};
@@ -57,21 +59,21 @@ TEST_F(Screens, CountdownSoundsOnEachBeatAndTheMusicStartsFourBeatsIn) {
   EXPECT_FALSE(c->countdown->GetBool("IsActive"));
 }
 
-class PauseMenu : public PlayFixture {
+class PauseMenu : public PlayTest {
  protected:
   void Pause() {
-    h->input().KeyDownAt(h->now() + 0.0005, KeyCode::Return);
-    h->Step();
-    h->input().KeyUpAt(h->now() + 0.0005, KeyCode::Return);
-    h->Step();
+    h.input().KeyDownAt(h.now() + 0.0005, KeyCode::Return);
+    h.Step();
+    h.input().KeyUpAt(h.now() + 0.0005, KeyCode::Return);
+    h.Step();
     menu = song()->pauseScreen->GetComponent<PauseScreen>();
     ASSERT_NE(menu, nullptr);
   }
   void Tap(KeyCode key) {
-    h->input().KeyDownAt(h->now() + 0.0005, key);
-    h->Step();
-    h->input().KeyUpAt(h->now() + 0.0005, key);
-    h->Step();
+    h.input().KeyDownAt(h.now() + 0.0005, key);
+    h.Step();
+    h.input().KeyUpAt(h.now() + 0.0005, key);
+    h.Step();
   }
   int padding() const { return menu->layoutGroup->padding.top; }
   PauseScreen* menu = nullptr;
@@ -90,7 +92,7 @@ TEST_F(PauseMenu, TheListWrapsRoundAndScrollsBackToWhereItStarted) {
 
   Tap(KeyCode::DownArrow);
   Tap(KeyCode::DownArrow);
-  h->RunFor(0.3);
+  h.RunFor(0.3);
   EXPECT_EQ(menu->selectedItem, 2);
   EXPECT_EQ(padding(), top - 2 * 208) << "one item per move";
   EXPECT_EQ(PauseScreen::btnId, 2);
@@ -99,14 +101,14 @@ TEST_F(PauseMenu, TheListWrapsRoundAndScrollsBackToWhereItStarted) {
 
   Tap(KeyCode::DownArrow);  // past the last: round to the first
   EXPECT_EQ(menu->selectedItem, 0);
-  h->RunFor(0.3);
+  h.RunFor(0.3);
   EXPECT_EQ(padding(), top) << "the list is back at its start";
   EXPECT_EQ(PauseScreen::btnId, 0);
 
   menu->ClickUp();  // before the first: round to the last
-  h->Step();
+  h.Step();
   EXPECT_EQ(menu->selectedItem, 2);
-  h->RunFor(0.3);
+  h.RunFor(0.3);
   EXPECT_EQ(padding(), top - 2 * 208);
 }
 
@@ -126,16 +128,16 @@ TEST_F(PauseMenu, ReturnContinuesWhateverIsHighlightedAndOkActsOnTheItem) {
   const auto before = song()->instanceId();
   menu->ClickOk();
   EXPECT_TRUE(song()->blackFade->IsTriggerSet("Change"));
-  h->Step(2);  // the reload, then the new controller's start
+  h.Step(2);  // the reload, then the new controller's start
   ASSERT_NE(song(), nullptr);
   EXPECT_NE(song()->instanceId(), before) << "the play scene loaded again";
   EXPECT_FALSE(song()->songStarted);
 
   // Space confirms from the keyboard: "Resume".
-  ASSERT_TRUE(h->RunUntil([&] { return song() && song()->songStarted; }, 30000));
+  ASSERT_TRUE(h.RunUntil([&] { return song() && song()->songStarted; }, 30000));
   Pause();
   EXPECT_EQ(menu->selectedItem, 0);
-  h->Step();
+  h.Step();
   Tap(KeyCode::Space);
   EXPECT_FALSE(song()->paused);
 }
@@ -146,17 +148,17 @@ TEST_F(Screens, GoUpClimbsOnlyAfterTheCountdown) {
   auto* countdown = cd->AddComponent<Countdown>();
   GameObject* row = GameObject::Create("Lane Row");
   row->AddComponent<GoUp>();
-  h->Step();
-  h->RunFor(0.2);
+  h.Step();
+  h.RunFor(0.2);
   EXPECT_EQ(row->transform().position().y, 0);
   countdown->hasCountDownFinished = true;
-  h->RunFor(0.1);
+  h.RunFor(0.1);
   const float y1 = row->transform().position().y;
-  h->RunFor(0.1);
+  h.RunFor(0.1);
   const float y2 = row->transform().position().y;
   EXPECT_GT(y1, 0);
   EXPECT_NEAR(y2 - y1, y1, y1 * 0.1f) << "a steady climb";
 }
 
 }  // namespace
-}  // namespace play2
+}  // namespace play_test

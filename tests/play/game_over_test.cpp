@@ -7,19 +7,21 @@
 #include "engine/ui/text.h"
 #include "play/bf_ded.h"
 #include "scenes/game_over_scene.h"
-#include "tests/play/play2_fixture.h"
+#include "play_test_support.h"
 
-namespace play2 {
+namespace play_test {
 namespace {
+
+using namespace Gloamreel;
 
 using engine::GameObject;
 
-class GameOver : public PlayFixture {
+class GameOver : public PlayTest {
  protected:
   BfDed* Screen() { return GameObject::FindObjectOfType<BfDed>(); }
   void OpenGameOver() {
-    h->LoadScene(kGameOverScene);
-    h->Step();  // BfDed starts
+    h.LoadScene(kGameOverScene);
+    h.Step();  // BfDed starts
     ASSERT_NE(Screen(), nullptr);
   }
   static void StoryWeek() {
@@ -65,10 +67,10 @@ TEST_F(GameOver, SkipLetsTheBotFinishTheSongAndTheWeekGoesOn) {
   ASSERT_EQ(GlobalDataSfutt::weekDead, 0);
   Screen()->skipeBtn();  // headless: the rewarded advert is watched at once
   EXPECT_EQ(engine::Adverts::rewardedRequests(), 1);
-  ASSERT_TRUE(h->RunUntil([] { return LoadSong::instance.Get() != nullptr; }, 5000));
+  ASSERT_TRUE(h.RunUntil([] { return LoadSong::instance.Get() != nullptr; }, 5000));
   EXPECT_TRUE(Player::demoMode) << "the bot plays the song";
   // The bot plays it through; the end of the song saves the figures and moves on to the next.
-  ASSERT_TRUE(h->RunUntil([] { return GlobalDataSfutt::currentWeekSong == 1; }, 20000));
+  ASSERT_TRUE(h.RunUntil([] { return GlobalDataSfutt::currentWeekSong == 1; }, 20000));
   EXPECT_FALSE(Player::demoMode) << "bot mode ends with the song";
   const PlayerStat stat = ReadStatsFile(StatsFilePath("Alpha"));
   EXPECT_EQ(stat.hitNotes, 2);
@@ -88,20 +90,20 @@ TEST_F(GameOver, RetryAndMenuPlayTheConfirmThenTheTransition) {
     BfDed* ded = Screen();
     auto loop = TestStage::SilentClip(5);
     ded->dedMusic->SetClip(loop);
-    h->RunFor(0.8);
+    h.RunFor(0.8);
     EXPECT_TRUE(ded->dedMusic->isPlaying()) << "the fall's animation starts the music";
     EXPECT_EQ(StateOf(ded->animator.Get()), "Bf-Ded-Loop");
 
-    h->input().KeyDownAt(h->now() + 0.0005, retry ? KeyCode::Return : KeyCode::Escape);
-    h->Step();
-    h->input().KeyUpAt(h->now() + 0.0005, retry ? KeyCode::Return : KeyCode::Escape);
+    h.input().KeyDownAt(h.now() + 0.0005, retry ? KeyCode::Return : KeyCode::Escape);
+    h.Step();
+    h.input().KeyUpAt(h.now() + 0.0005, retry ? KeyCode::Return : KeyCode::Escape);
     EXPECT_EQ(StateOf(ded->animator.Get()), "Bf-Ded-Press");
     EXPECT_EQ(ded->dedMusic->clip(), ded->selectSound) << "the confirm sound replaces the music";
     EXPECT_FALSE(ded->transition->activeSelf());
-    h->RunFor(1.0);
+    h.RunFor(1.0);
     EXPECT_TRUE(ded->transition->activeSelf());
     EXPECT_EQ(StateOf(ded->transitionAnim.Get()), "Out");
-    h->RunFor(1.01);
+    h.RunFor(1.01);
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->buildIndex(), retry ? 1 : 0);
@@ -110,4 +112,4 @@ TEST_F(GameOver, RetryAndMenuPlayTheConfirmThenTheTransition) {
 }
 
 }  // namespace
-}  // namespace play2
+}  // namespace play_test

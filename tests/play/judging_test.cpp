@@ -1,16 +1,18 @@
 // Pressing lanes in the real play scene: the hit window, the ratings, ghost tapping, early
 // presses, holds, close notes, playing as the opponent, bot mode and the gamepad binding.
-#include "tests/play/play2_fixture.h"
+#include "play_test_support.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/game_object.h"
 
-namespace play2 {
+namespace play_test {
 namespace {
+
+using namespace Gloamreel;
 
 const std::string kOneNote = ChartJson(120, {{true, {{1000, 0}}}});
 
-class Judging : public PlayFixture {};
+class Judging : public PlayTest {};
 
 TEST_F(Judging, HitWindowIncludesBothEndsAt135Milliseconds) {
   // d > 0 is early. Ghost tapping on, so a press outside the window leaves no judgement of its own.
@@ -64,7 +66,7 @@ TEST_F(Judging, RatingLimitsAndWhatEachRatingDoes) {
     ASSERT_EQ(judged.size(), 1u);
     EXPECT_EQ(judged[0].result, c.rating);
     EXPECT_NE(engine::GameObject::Find("Rating"), nullptr) << "a popup shows the rating";
-    h->Step();  // the health bar clamps and shows
+    h.Step();  // the health bar clamps and shows
     EXPECT_EQ(hud()->hp, c.hp);
     EXPECT_EQ(stats().currentSickCombo, c.combo);
     EXPECT_EQ(stats().highestSickCombo, c.combo);
@@ -135,7 +137,7 @@ TEST_F(Judging, EarlyPressCostsAMissAndTheNoteStaysHittable) {
   EXPECT_EQ(judged[1].result, "Sick");
   EXPECT_EQ(StateOf(bf), "BF Sing Left");
   EXPECT_FALSE(song()->voices->mute()) << "a hit brings the vocals back";
-  h->Step();
+  h.Step();
   EXPECT_EQ(hud()->hp, 50);
   EXPECT_EQ(stats().missedHits, 1);
   EXPECT_EQ(stats().hitNotes, 1);
@@ -192,10 +194,10 @@ TEST_F(Judging, TwoNotesTenMillisecondsApartNeedTwoPresses) {
 
 TEST_F(Judging, BothBindingsOnOneFrameJudgeTheNoteOnce) {
   StartSong(kOneNote);
-  h->RunUntil([&] { return ms() >= 999; });
-  h->input().KeyDownAt(h->now() + 0.0005, KeyCode::LeftArrow);
-  h->input().KeyDownAt(h->now() + 0.0005, KeyCode::Q);
-  h->Step();
+  h.RunUntil([&] { return ms() >= 999; });
+  h.input().KeyDownAt(h.now() + 0.0005, KeyCode::LeftArrow);
+  h.input().KeyDownAt(h.now() + 0.0005, KeyCode::Q);
+  h.Step();
   EXPECT_EQ(judged.size(), 1u);
   EXPECT_EQ(stats().hitNotes, 1);
   EXPECT_EQ(stats().totalNoteHits, 1);
@@ -213,7 +215,7 @@ TEST_F(Judging, PlayingAsTheOpponentNeverLowersHealth) {
   PressAt(KeyCode::LeftArrow, 700);           // primary keys do nothing in this mode
   PressAt(KeyCode::W, 750);                   // nothing in reach: always a miss for row two
   int lowest = hud()->hp;
-  h->RunUntil([&] {
+  h.RunUntil([&] {
     lowest = std::min(lowest, hud()->hp);
     return ms() >= 2500;
   });
@@ -258,10 +260,10 @@ TEST_F(Judging, GamepadPlaysTheLanesAndStartPauses) {
   PressAt(KeyCode::GamepadStart, 1400);
   EXPECT_TRUE(song()->paused);
   EXPECT_TRUE(song()->pauseScreen->activeInHierarchy());
-  h->input().KeyUpAt(h->now() + 0.0005, KeyCode::GamepadStart);
-  h->Step();
-  h->input().KeyDownAt(h->now() + 0.0005, KeyCode::GamepadStart);
-  h->Step();
+  h.input().KeyUpAt(h.now() + 0.0005, KeyCode::GamepadStart);
+  h.Step();
+  h.input().KeyDownAt(h.now() + 0.0005, KeyCode::GamepadStart);
+  h.Step();
   EXPECT_FALSE(song()->paused);
 }
 
@@ -269,14 +271,14 @@ TEST_F(Judging, APressWhilePausedIsJudgedOnTheStoppedStopwatch) {
   StartSong(kOneNote);
   PressAt(KeyCode::Return, 950);
   ASSERT_TRUE(song()->paused);
-  h->RunFor(1.0);
+  h.RunFor(1.0);
   EXPECT_EQ(ms(), 950);
-  h->input().KeyDownAt(h->now() + 0.0005, KeyCode::LeftArrow);
-  h->Step();
+  h.input().KeyDownAt(h.now() + 0.0005, KeyCode::LeftArrow);
+  h.Step();
   ASSERT_EQ(judged.size(), 1u);
   EXPECT_EQ(judged[0].result, "Sick") << "50 ms early on the frozen stopwatch";
   EXPECT_EQ(judged[0].ms, 950);
 }
 
 }  // namespace
-}  // namespace play2
+}  // namespace play_test

@@ -2,6 +2,7 @@
 // opponent's frame player, the camera glide and the receptor-row layouts, beat reactions.
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/io/settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -10,36 +11,29 @@
 #include "play/opponent_animations.h"
 #include "play/rate_object.h"
 #include "play/react_on_beat.h"
-#include "tests/play/play2_fixture.h"
+#include "play_test_support.h"
 
-namespace play2 {
+namespace play_test {
 namespace {
+
+using namespace Gloamreel;
 
 using engine::GameObject;
 
-class Stage : public ::testing::Test {
+// The stage's components on their own, without the play scene, at 10 ms a frame.
+class Stage : public PlayTest {
  protected:
-  void SetUp() override {
-    ResetGameStatics();
-    engine::testing::HarnessOptions o;
-    o.step = 0.01;
-    h = std::make_unique<engine::testing::Harness>(o);
-  }
-  void TearDown() override {
-    h.reset();
-    ResetGameStatics();
-  }
+  Stage() : PlayTest(0.01) {}
   // Runs `seconds` of frames, feeding the beat clock a playback time that rises with them.
   void Play(double seconds) {
     const int frames = int(std::lround(seconds / 0.01));
     for (int i = 0; i < frames; ++i) {
-      h->Step();
+      h.Step();
       // Half a frame past each 10 ms mark, so beat boundaries fall cleanly between frames.
       ++songFrames;
       Songdata::SetSongTime(0.005f + 0.01f * float(songFrames));
     }
   }
-  std::unique_ptr<engine::testing::Harness> h;
   int songFrames = 0;
 };
 
@@ -53,16 +47,16 @@ TEST_F(Stage, ThreeSingsWithinTheReturnTimeKeepThePlayerCharacterSinging) {
   auto* anim = go->AddComponent<engine::Animator>();
   anim->runtimeAnimatorController = StatesController(BfStates(), {"ShouldMove"});
   auto* bf = go->AddComponent<BfAnimations>();
-  h->Step();
+  h.Step();
   bf->BoyfriendPlayAnimation("Sing Left");
-  h->RunFor(0.1);
+  h.RunFor(0.1);
   bf->BoyfriendPlayAnimation("Sing Down");
-  h->RunFor(0.1);
+  h.RunFor(0.1);
   bf->BoyfriendPlayAnimation("Sing Up Miss");
   EXPECT_EQ(StateOf(anim), "BF Sing Up Miss");
-  h->RunFor(0.39);
+  h.RunFor(0.39);
   EXPECT_EQ(StateOf(anim), "BF Sing Up Miss") << "0.39 s after the last sing";
-  h->RunFor(0.02);
+  h.RunFor(0.02);
   EXPECT_EQ(StateOf(anim), "Bf-Idle-static") << "0.4 s after the last sing";
 }
 
@@ -103,8 +97,36 @@ TEST_F(Stage, CharactersBopOnEveryBeatOnlyWhileEnabled) {
 
   dad->PlayAnimation("Sing Left");
   EXPECT_EQ(StateOf(dadAnim), "Enemy Sing Left");
-  h->RunFor(0.41);
+  h.RunFor(0.41);
   EXPECT_EQ(StateOf(dadAnim), "Idle-Static");
+}
+
+// A beat handler that throws is logged, and nothing else of the beat or of the song
+// controller's frame is lost: the handlers after it run, the clock counts each beat once, and
+// the key pressed on that frame still pauses the song.
+class SongBeats : public PlayTest {};
+
+TEST_F(SongBeats, AThrowingBeatHandlerSpoilsNeitherTheBeatNorTheSongControllersFrame) {
+  engine::Subscription broken = Songdata::OnBeat.Subscribe([] {
+    // The pause key goes down on the frame of the second beat, inside this very handler.
+    if (Songdata::beatNumber == 2) engine::Input::state().Key(Player::pauseKey, true);
+    throw std::runtime_error("a broken beat handler");
+  });
+  StartSong(ChartJson(120, {ChartSection{}, ChartSection{}}), 5.0);  // a beat every 0.5 s
+  GfBop* gf = GameObject::FindObjectOfType<GfBop>();
+  ASSERT_NE(gf, nullptr);
+  EXPECT_FALSE(gf->isLeft);
+
+  ASSERT_TRUE(h.RunUntil([] { return Songdata::beatNumber >= 1; }, 2000));
+  EXPECT_TRUE(gf->isLeft) << "the girlfriend's handler, subscribed after the broken one, still ran";
+  EXPECT_FALSE(song()->paused);
+  ASSERT_TRUE(h.RunUntil([] { return Songdata::beatNumber >= 2; }, 2000));
+  EXPECT_EQ(Songdata::beatNumber, 2) << "each beat is counted once";
+  EXPECT_FALSE(gf->isLeft);
+  EXPECT_TRUE(song()->paused) << "the song controller's frame went on after the beat";
+  EXPECT_EQ(h.CountLog("Exception in a beat handler: a broken beat handler"), 2);
+  engine::Input::state().Key(Player::pauseKey, false);
+  broken.Cancel();
 }
 
 class CustomOpponent : public Stage {
@@ -121,7 +143,7 @@ class CustomOpponent : public Stage {
     renderer = go->AddComponent<engine::SpriteRenderer>();
     go->AddComponent<engine::Animator>();
     opponent = go->AddComponent<opponentAnimations>();
-    h->Step();
+    h.Step();
     opponent->Initialize(true, 0);
   }
   bool ShowsIdle() const { return renderer->sprite == idle0 || renderer->sprite == idle1; }
@@ -163,9 +185,9 @@ TEST_F(CustomOpponent, SingingOnEveryBeatNeverIdlesAndIdlesAtOnce0point4SecondsA
   EXPECT_GE(lastBeat, 9);
   // The last sing ends; no more beats come (the music stopped).
   opponent->PlayAnimation("Sing Left");
-  h->RunFor(0.39);
+  h.RunFor(0.39);
   EXPECT_FALSE(ShowsIdle());
-  h->RunFor(0.02);
+  h.RunFor(0.02);
   EXPECT_TRUE(ShowsIdle());
   EXPECT_FALSE(opponent->singing);
 }
@@ -175,14 +197,14 @@ TEST_F(CustomOpponent, FramePlayerTimingLoopingAndOneAnimationAtATime) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(AnimationSystem::GetNumberOfFrames("Sing Left", 0), 2);
   EXPECT_EQ(AnimationSystem::GetNumberOfFrames("Sing Left", 5), -1);
-  h->SetStep(0.005);
+  h.SetStep(0.005);
 
   // 40 frames per second: sing0 for 0.025 s, then sing1, sing2, and it stays on sing2.
   player->Play(renderer, "Sing Left", 0, false);
   std::vector<std::string> seen;
   for (int i = 0; i < 30; ++i) {
     if (i % 5 == 0) seen.push_back(renderer->sprite ? renderer->sprite->name() : "-");
-    h->Step();
+    h.Step();
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"sing0", "sing1", "sing2", "sing2", "sing2", "sing2"}));
 
@@ -191,7 +213,7 @@ TEST_F(CustomOpponent, FramePlayerTimingLoopingAndOneAnimationAtATime) {
   seen.clear();
   for (int i = 0; i < 30; ++i) {
     if (i % 5 == 0) seen.push_back(renderer->sprite->name());
-    h->Step();
+    h.Step();
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"idle0", "idle1", "idle0", "idle1", "idle0", "idle1"}));
 
@@ -199,14 +221,14 @@ TEST_F(CustomOpponent, FramePlayerTimingLoopingAndOneAnimationAtATime) {
   auto* other = GameObject::Create("other")->AddComponent<engine::SpriteRenderer>();
   player->Play(other, "Sing Left", 0, false);
   const auto frozen = renderer->sprite;
-  h->RunFor(0.2);
+  h.RunFor(0.2);
   EXPECT_EQ(renderer->sprite, frozen);
   EXPECT_EQ(other->sprite, sing2);
 
   // A missing animation shows nothing; PlayFrame shows one frame without a routine.
   other->sprite = nullptr;
   player->Play(other, "Sing Down", 0, false);
-  h->RunFor(0.05);
+  h.RunFor(0.05);
   EXPECT_EQ(other->sprite, nullptr);
   AnimationSystem::PlayFrame(other, "Sing Left", 0, 1);
   EXPECT_EQ(other->sprite, sing1);
@@ -242,23 +264,23 @@ class Camera : public Stage {
 };
 
 TEST_F(Camera, AGlideRestartedMidwayGoesFromWhereTheCameraIsIn0point67Seconds) {
-  h->Step();
+  h.Step();
   ASSERT_EQ(CameraController::instance.Get(), controller);
   EXPECT_EQ(controller->fraction, 1) << "no glide before the first transition";
   controller->Transition(true);
-  h->RunFor(0.3);  // 0.45 of the way
+  h.RunFor(0.3);  // 0.45 of the way
   engine::Vector3 mid = At();
   EXPECT_NEAR(mid.x, -3 * 0.45f, 1e-4);
   EXPECT_NEAR(mid.y, 0.5f * 0.45f, 1e-4);
   EXPECT_EQ(mid.z, -10) << "depth stays at -10 or below";
 
   controller->Transition(false);
-  h->RunFor(0.3);
+  h.RunFor(0.3);
   EXPECT_NEAR(At().x, mid.x + (2 - mid.x) * 0.45f, 1e-4);
   EXPECT_NEAR(At().y, mid.y + (1 - mid.y) * 0.45f, 1e-4);
-  h->RunFor(0.36);  // 0.66 s: not quite there
+  h.RunFor(0.36);  // 0.66 s: not quite there
   EXPECT_LT(At().x, 2);
-  h->RunFor(0.01);  // 0.67 s
+  h.RunFor(0.01);  // 0.67 s
   EXPECT_NEAR(At().x, 2, 1e-5);
   EXPECT_NEAR(At().y, 1, 1e-5);
   EXPECT_EQ(At().z, -10);
@@ -283,7 +305,7 @@ TEST_F(Camera, NoteLayoutsPlaceTheReceptorRows) {
   // sends the right one off screen; heights are kept, depth goes to 0.
   engine::Settings::SetInt("NoteControlType", 2);
   Player::playAsEnemy = true;
-  h->Step();
+  h.Step();
   EXPECT_FLOAT_EQ(left->transform().position().x, -0.5f);
   EXPECT_FLOAT_EQ(left->transform().position().y, 4.45f);
   EXPECT_FLOAT_EQ(left->transform().position().z, 0);
@@ -336,9 +358,9 @@ TEST_F(Stage, RatingPopupShowsThePictureOfItsRating) {
   }
   engine::Ref<GameObject> ref = go;
   EXPECT_TRUE(go->SendMessage("DestroyThing"));
-  h->Step();
+  h.Step();
   EXPECT_FALSE(ref) << "the popup's animation removes it";
 }
 
 }  // namespace
-}  // namespace play2
+}  // namespace play_test

@@ -5,10 +5,12 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "play/lane_buttons.h"
-#include "tests/play/play2_fixture.h"
+#include "play_test_support.h"
 
-namespace play2 {
+namespace play_test {
 namespace {
+
+using namespace Gloamreel;
 
 using engine::GameObject;
 using engine::ScriptedEvent;
@@ -17,22 +19,22 @@ using engine::ScriptedEvent;
 // y = 230, in a 1280 by 720 window.
 engine::Vector2 ButtonCentre(int lane) { return {1216.f - (3 - lane) * 124.f, 230.f}; }
 
-class LaneButtons : public PlayFixture {
+class LaneButtons : public PlayTest {
  protected:
   void SetUp() override {
-    PlayFixture::SetUp();
+    PlayTest::SetUp();
     engine::Settings::SetInt("controlType", 0);
   }
   void Touch(ScriptedEvent::Kind kind, engine::Vector2 at, long long atMs, int button = 0) {
-    while (ms() < atMs - 1) h->Step();
+    while (ms() < atMs - 1) h.Step();
     ScriptedEvent e;
     e.kind = kind;
-    e.atSeconds = h->now() + 0.0005;
+    e.atSeconds = h.now() + 0.0005;
     e.finger = 0;
     e.button = button;
     e.position = at;
-    h->input().Add(e);
-    h->Step();
+    h.input().Add(e);
+    h.Step();
     ASSERT_EQ(ms(), atMs);
   }
   engine::Image* ButtonImage(int lane) {
@@ -66,7 +68,7 @@ TEST_F(LaneButtons, ATouchHitsHoldsAndTintsItsLane) {
   RunToMs(1300);  // the finger stays: the hold's pieces are taken
   EXPECT_EQ(Count("Hold"), 2);
   Touch(ScriptedEvent::Kind::TouchUp, ButtonCentre(0), 1310);
-  h->Step();
+  h.Step();
   EXPECT_FALSE(player()->LeftClicked);
   EXPECT_FLOAT_EQ(left->color.a, 150.f / 255.f);
   EXPECT_EQ(StateOf(song()->player1NotesAnimators[0].Get()), "Normal");
@@ -79,7 +81,7 @@ TEST_F(LaneButtons, SlidingFromOneButtonOntoTheNextReleasesTheFirstAndPressesThe
   EXPECT_TRUE(player()->LeftClicked);
   EXPECT_EQ(StateOf(song()->player1NotesAnimators[0].Get()), "Pressed");
   Touch(ScriptedEvent::Kind::TouchMove, ButtonCentre(1), 450);
-  h->Step();
+  h.Step();
   EXPECT_FALSE(player()->LeftClicked);
   EXPECT_EQ(StateOf(song()->player1NotesAnimators[0].Get()), "Normal");
   EXPECT_TRUE(player()->DownClicked);
@@ -91,7 +93,7 @@ TEST_F(LaneButtons, TheMousePressesOnlyWithItsButtonDown) {
   GlobalDataSfutt::ghostTapping = true;
   StartSong(ChartJson(120, {{true, {{1000, 0}}}}));
   Touch(ScriptedEvent::Kind::MouseMove, ButtonCentre(0), 600);  // a cursor resting over the pad
-  h->Step(5);
+  h.Step(5);
   EXPECT_FALSE(player()->LeftClicked);
   EXPECT_EQ(StateOf(song()->player1NotesAnimators[0].Get()), "Normal");
   Touch(ScriptedEvent::Kind::MouseDown, ButtonCentre(0), 1000);
@@ -103,7 +105,7 @@ TEST_F(LaneButtons, TheMousePressesOnlyWithItsButtonDown) {
   // Dragging with the button down slides from pad to pad as a finger does.
   Touch(ScriptedEvent::Kind::MouseDown, ButtonCentre(0), 1100);
   Touch(ScriptedEvent::Kind::MouseMove, ButtonCentre(1), 1150);
-  h->Step();
+  h.Step();
   EXPECT_FALSE(player()->LeftClicked);
   EXPECT_TRUE(player()->DownClicked);
 }
@@ -121,10 +123,10 @@ TEST_F(LaneButtons, PlayingAsTheOpponentTheButtonsPlayRowTwo) {
   EXPECT_EQ(judged[1].result, "Sick");
   EXPECT_FALSE(judged[1].mustHit);
   EXPECT_EQ(StateOf(song()->player2NotesAnimators[2].Get()), "Hit");
-  h->Step();
+  h.Step();
   EXPECT_LT(CameraController::instance->fraction, 1) << "the camera turns towards the opponent";
   EXPECT_EQ(hud()->hp, 50);
 }
 
 }  // namespace
-}  // namespace play2
+}  // namespace play_test

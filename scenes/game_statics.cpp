@@ -1,0 +1,49 @@
+#include "scenes/game_statics.h"
+
+#include "core/global_data_sfutt.h"
+#include "core/song_catalogue.h"
+#include "core/songdata.h"
+#include "engine/platform/advert.h"
+#include "menus/freeplay_item.h"
+#include "menus/menu_menager.h"
+#include "menus/options_menu.h"
+#include "play/animation_system.h"
+#include "play/camera_controller.h"
+#include "play/cutscene_player.h"
+#include "play/health_bar.h"
+#include "play/load_song.h"
+#include "play/pause_screen.h"
+#include "play/player.h"
+#include "play/song_time_bar.h"
+#include "play/stage_settings.h"
+#include "scenes/play_scene_art.h"
+#include "scenes/test_stage.h"
+
+namespace Gloamreel {
+
+void GameStatics::ResetAll() {
+  // Shared across scenes.
+  GlobalDataSfutt::ResetAll();
+  Songdata::ResetAll();
+  SongCatalogue::ResetAll();
+  // The play scene.
+  Player::ResetAll();
+  LoadSong::ResetAll();
+  HealthBar::ResetAll();
+  StageSettings::ResetAll();
+  SongTimeBar::ResetAll();
+  CameraController::ResetAll();
+  AnimationSystem::ResetAll();
+  CutscenePlayer::ResetAll();
+  PauseScreen::ResetAll();
+  // The menu scene.
+  MenuMenager::ResetAll();
+  OptionsMenu::ResetAll();
+  freeplayItem::ResetAll();
+  // The scenes' own.
+  TestStage::ResetAll();
+  PlaySceneArt::ResetCache();
+  engine::Adverts::ResetAll();
+}
+
+}  // namespace Gloamreel
