@@ -7,6 +7,7 @@
 #include "core/texture_atlas_xml.h"
 #include "engine/io/files.h"
 #include "engine/testing/harness.h"
+#include "scenes/game_statics.h"
 
 using namespace Gloamreel;
 using engine::Files;
@@ -15,8 +16,8 @@ using engine::LogLevel;
 namespace {
 class Global : public ::testing::Test {
  protected:
-  void SetUp() override { GlobalDataSfutt::ResetAll(); }
-  void TearDown() override { GlobalDataSfutt::ResetAll(); }
+  void SetUp() override { GameStatics::ResetAll(); }
+  void TearDown() override { GameStatics::ResetAll(); }
   engine::testing::Harness h;
 };
 }  // namespace

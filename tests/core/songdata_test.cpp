@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/songdata.h"
+#include "scenes/game_statics.h"
 
 using Gloamreel::Songdata;
 
@@ -22,8 +23,8 @@ struct Counts {
 };
 class Clock : public ::testing::Test {
  protected:
-  void SetUp() override { Songdata::ResetAll(); }
-  void TearDown() override { Songdata::ResetAll(); }
+  void SetUp() override { Gloamreel::GameStatics::ResetAll(); }
+  void TearDown() override { Gloamreel::GameStatics::ResetAll(); }
 };
 }  // namespace
 
