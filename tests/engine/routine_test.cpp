@@ -216,6 +216,12 @@ TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
   EXPECT_FALSE(bad.running());
   EXPECT_TRUE(h.LogContains(LogLevel::Error, "routine went wrong"));
   EXPECT_EQ(ticks, 4);
+  EXPECT_FALSE(gone);
+  // The other routine still runs, and its frame holds pointers to this test's locals: end it
+  // with its owner here, while they exist.
+  Destroy(&host->gameObject());
+  h.Step();
+  EXPECT_TRUE(gone);
 }
 
 TEST_F(Routines, WaitUntilAndAsyncOperations) {

@@ -77,11 +77,13 @@ TEST_F(Hud, IconsShowWhoIsLosing) {
 
 TEST_F(Hud, HealthAtZeroEndsTheSongWithTheGameOverScene) {
   engine::SceneManager::Register(2, "Stand-in Game Over", [](engine::Scene&) { engine::GameObject::Create("Game Over Marker"); });
+  // The bar goes with the play scene once the game-over scene replaces it: watch it by Ref.
+  engine::Ref<HealthBar> watched = bar;
   bar->hp = 4;
   bar->SubtractHp(5);
+  h.Step();  // the bar sees its health at 0 and asks for the game-over scene
   h.Step();
-  EXPECT_TRUE(bar->gameOver());
-  h.Step();
+  EXPECT_EQ(watched.Get(), nullptr);
   EXPECT_NE(engine::GameObject::Find("Game Over Marker"), nullptr);
 }
 
