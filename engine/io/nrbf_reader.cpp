@@ -29,6 +29,10 @@ struct Item {
 
 enum class Place { TopLevel, Member, Element };
 
+// More elements than any array can have (.NET's own limit is 2^31 - 1 per dimension); an array
+// of more is refused before its size is checked against the stream.
+constexpr std::int64_t kMaxArrayElements = std::int64_t{1} << 40;
+
 class Parser {
  public:
   explicit Parser(std::span<const std::uint8_t> in)
@@ -382,11 +386,18 @@ class Parser {
       if (rank < 1 || rank > 32 || (oneDimensional && rank != 1)) {
         Fail("invalid array rank " + std::to_string(rank), rankAt);
       }
+      // The element count is the product of the lengths. Counts come from the input: the
+      // product is checked at every step, so no rank can wrap it into a small or negative size.
       total = 1;
       for (std::int32_t i = 0; i < rank; ++i) {
+        std::size_t lengthAt = pos_;
         std::int32_t n = Count("array length");
         arr->lengths.push_back(n);
-        total = std::min<std::int64_t>(total * n, std::int64_t{1} << 40);  // saturates; checked below
+        if (__builtin_mul_overflow(total, std::int64_t{n}, &total) || total > kMaxArrayElements) {
+          Fail("an array whose lengths multiply to more than " + std::to_string(kMaxArrayElements) +
+                   " elements is larger than the stream can hold",
+               lengthAt);
+        }
       }
       if (arr->shape >= ArrayShape::SingleOffset) {
         for (std::int32_t i = 0; i < rank; ++i) arr->lowerBounds.push_back(I32("array lower bound"));

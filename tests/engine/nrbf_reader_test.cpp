@@ -200,6 +200,17 @@ TEST(NrbfReader, MalformedStreamsFailWithAClearMessage) {
          w.BinaryArray(1, ArrayShape::Rectangular, {65536, 65536, 65536}, {}, TypeInfo::Object());
        },
        "larger than the stream can hold"},
+      {"rank-3 array whose lengths multiply past 64 bits",
+       [](RecordWriter& w) {
+         w.BinaryArray(1, ArrayShape::Rectangular, {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}, {}, TypeInfo::Object());
+       },
+       "multiply to more than 1099511627776 elements"},
+      {"rank-32 array of the largest lengths",
+       [](RecordWriter& w) {
+         w.BinaryArray(1, ArrayShape::Rectangular, std::vector<std::int32_t>(32, 0x7FFFFFFF), {},
+                       TypeInfo::Primitive(PrimitiveType::Byte));
+       },
+       "multiply to more than"},
       {"string longer than the input",
        [](RecordWriter& w) {
          w.Byte(6);
