@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -374,12 +375,22 @@ Decimal Decimal::FromParts(std::uint64_t low64, std::uint32_t high32, bool negat
 
 namespace {
 
-// `digits` significant digits of a binary floating-point value, correctly rounded.
+// `digits` significant digits of a binary floating-point value, correctly rounded, and never
+// more places than a decimal holds: a value so small that its last kept digit would lie beyond
+// the 28th place is rounded once, at the 28th place, from its exact binary value.
 template <typename F>
 Decimal FromBinary(F value, int digits) {
   if (!(value == value) || value - value != 0) ThrowOverflow();  // NaN or infinite
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+  // The range is the value's own: rounding 2^96 to `digits` digits would pull it under the limit.
+  if (std::fabs(static_cast<double>(value)) >= 0x1p96) ThrowOverflow();
+  char buf[96];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+  // "d.ddde-XX": the last significant digit sits at place (XX + digits - 1).
+  const char* e = std::find(buf, r.ptr, 'e');
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exponent);
+  if (-exponent + digits - 1 > Decimal::MaxScale)
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, Decimal::MaxScale);
   Decimal d;
   if (Decimal::TryParse(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), d) !=
       Decimal::ParseStatus::Ok)

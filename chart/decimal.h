@@ -56,8 +56,9 @@ class Decimal {
   static Decimal FromParts(std::uint64_t low64, std::uint32_t high32, bool negative, int scale);
 
   // A float as a decimal of its 7 significant digits (a double: 15), trailing zeros dropped:
-  // 0.1f is 0.1, not 0.100000001490116. Magnitudes below 10^-28 round at the 28th place;
-  // NaN, infinities and magnitudes of 2^96 or more throw std::overflow_error.
+  // 0.1f is 0.1, not 0.100000001490116. A value whose 7th (15th) digit lies beyond the 28th
+  // place is rounded once, at the 28th place. NaN, infinities and magnitudes of 2^96 or more
+  // (before any rounding) throw std::overflow_error.
   static Decimal FromFloat(float value);
   static Decimal FromDouble(double value);
 
