@@ -1,7 +1,9 @@
 #include "app/cli_play.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/global_data_sfutt.h"
@@ -29,15 +31,17 @@ namespace {
 
 // The engine as the headless modes run it: a fixed step, no window, the null audio device, no
 // keys but the ones the run presses itself. Log lines go to the data folder's log.txt and, for
-// errors only, to standard error, so that standard output holds only the results.
+// warnings and errors (every line with --verbose), to standard error, so that standard output
+// holds only the results.
 class HeadlessEngine {
  public:
   explicit HeadlessEngine(const Options& o) {
     if (!o.dataDir.empty()) engine::Files::SetPersistentDataPath(o.dataDir);
     engine::Log::SetFile(engine::Files::Join(engine::Files::PersistentDataPath(), "log.txt"));
     engine::Log::SetEchoToStderr(false);
-    sink_ = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
-      if (level == engine::LogLevel::Error) std::fprintf(stderr, "gloamreel: %.*s\n", int(text.size()), text.data());
+    const engine::LogLevel least = o.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
+    sink_ = engine::Log::AddSink([least](engine::LogLevel level, std::string_view text) {
+      if (int(level) >= int(least)) std::fprintf(stderr, "gloamreel: %.*s\n", int(text.size()), text.data());
     });
     engine::EngineOptions eo;
     eo.headless = true;
@@ -92,6 +96,68 @@ Gloamreel::Diffuculty DifficultyOf(const std::string& word, bool* ok) {
 // Long enough for any stock song and then some; a run that gets no further is stuck.
 constexpr double kMaxSongSeconds = 30 * 60;
 
+// ASCII letters folded to lower case (titles are compared ignoring case on the command line).
+std::string Folded(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+// The catalogue row of a title typed on the command line: the exact title, else the one title
+// that matches it ignoring case. `ambiguous` is set when several do.
+const Gloamreel::CatalogueRow* FindTitle(const Gloamreel::SongCatalogue& catalogue, const std::string& typed,
+                                         bool* ambiguous) {
+  *ambiguous = false;
+  if (const Gloamreel::CatalogueRow* exact = catalogue.Find(typed)) return exact;
+  const Gloamreel::CatalogueRow* found = nullptr;
+  for (const Gloamreel::CatalogueRow& row : catalogue.songs()) {
+    if (Folded(row.title) != Folded(typed)) continue;
+    if (found && found->title != row.title) *ambiguous = true;
+    if (!found) found = &row;
+  }
+  return *ambiguous ? nullptr : found;
+}
+
+// --frames N stops the run after N frames; --screenshot FILE writes what the last of them shows
+// (the first frame without --frames). The step function counts the frames and asks for the
+// picture; Finish reports a picture that was not written.
+class FrameLimit {
+ public:
+  explicit FrameLimit(const Options& o)
+      : frames_(o.frames), shot_(o.screenshot), shotFrame_(o.screenshot.empty() ? -1 : o.frames > 0 ? o.frames - 1 : 0) {}
+  long maxFrames() const { return frames_ > 0 ? frames_ : (shot_.empty() ? -1 : 1); }
+  std::function<void()> Step() {
+    return [this] {
+      if (frame_ == shotFrame_) engine::Renderer::RequestScreenshot(shot_);
+      engine::Engine::RunFrame();
+      if (frame_ == shotFrame_) shotTaken_ = true;
+      ++frame_;
+    };
+  }
+  // 0, or 1 with the reason on standard error.
+  int Finish() const {
+    if (shot_.empty()) return 0;
+    if (!shotTaken_ || engine::Renderer::screenshotPending()) {
+      std::fprintf(stderr, "gloamreel: the song ended before frame %ld, so there is no screenshot\n", shotFrame_ + 1);
+      return 1;
+    }
+    if (!engine::Renderer::lastScreenshotOk()) {
+      std::fprintf(stderr, "gloamreel: could not write the screenshot \"%s\": %s\n", shot_.c_str(),
+                   engine::Renderer::lastScreenshotError().c_str());
+      return 1;
+    }
+    return 0;
+  }
+
+ private:
+  long frames_;
+  std::string shot_;
+  long shotFrame_;
+  long frame_ = 0;
+  bool shotTaken_ = false;
+};
+
 }  // namespace
 
 int RunAutoplay(const Options& o) {
@@ -108,9 +174,14 @@ int RunAutoplay(const Options& o) {
     std::fprintf(stderr, "gloamreel: --autoplay needs the stock song catalogue, and %s\n", catalogue.error().c_str());
     return 1;
   }
-  const CatalogueRow* row = catalogue.Find(o.autoplay);
+  bool ambiguous = false;
+  const CatalogueRow* row = FindTitle(catalogue, o.autoplay, &ambiguous);
   if (!row || !row->stage) {
-    std::fprintf(stderr, "gloamreel: \"%s\" is not a stock song title (gloamreel songs lists them)\n", o.autoplay.c_str());
+    if (ambiguous)
+      std::fprintf(stderr, "gloamreel: \"%s\" matches several stock song titles: type it exactly\n", o.autoplay.c_str());
+    else
+      std::fprintf(stderr, "gloamreel: \"%s\" is not a stock song title (gloamreel songs lists them)\n",
+                   o.autoplay.c_str());
     return 1;
   }
   const long long stage = *row->stage;
@@ -120,19 +191,22 @@ int RunAutoplay(const Options& o) {
                  stage);
     return 1;
   }
+  const std::string title = row->title;
   ApplyStoredSettings();
-  GlobalDataSfutt::songNameToLoad = o.autoplay;
+  GlobalDataSfutt::songNameToLoad = title;
   GlobalDataSfutt::isStoryMode = false;
   GlobalDataSfutt::selectedDifficulty = difficulty;
   Player::demoMode = true;
   engine::SceneManager::LoadScene(kPlayScene);
-  const SongOutcome out = RunSongToEnd([] { engine::Engine::RunFrame(); }, kMaxSongSeconds);
+  FrameLimit limit(o);
+  const SongOutcome out = RunSongToEnd(limit.Step(), kMaxSongSeconds, limit.maxFrames());
   if (out.state == SongOutcome::State::Failed || out.state == SongOutcome::State::TimedOut) {
-    std::fprintf(stderr, "gloamreel: \"%s\" could not be played: %s\n", o.autoplay.c_str(), out.error.c_str());
+    std::fprintf(stderr, "gloamreel: \"%s\" could not be played: %s\n", title.c_str(), out.error.c_str());
     return 1;
   }
+  // Stopped by --frames: the figures so far (no statistics file is written for a song cut short).
   std::printf("%s\n", PlayerStatToJson(out.stats).c_str());
-  return 0;
+  return limit.Finish();
 }
 
 int RunPlayChart(const Options& o) {
@@ -179,13 +253,15 @@ int RunPlayChart(const Options& o) {
   SongInputPlayer keys(std::move(inputs));
   engine::SceneManager::LoadScene(kPlayScene);
   const double length = inst ? inst->length() : SilenceFor(chart);
-  const SongOutcome out = RunSongToEnd([] { engine::Engine::RunFrame(); }, length + 600);
+  FrameLimit limit(o);
+  const SongOutcome out = RunSongToEnd(limit.Step(), length + 600, limit.maxFrames());
   LoadSong::judgementListener = nullptr;
   switch (out.state) {
     case SongOutcome::State::Ended:
     case SongOutcome::State::GameOver:
+    case SongOutcome::State::Stopped:
       std::printf("%s\n", FinalLine(out.stats, out.hp, out.state == SongOutcome::State::GameOver).c_str());
-      return 0;
+      return limit.Finish();
     case SongOutcome::State::Failed:
       std::fprintf(stderr, "gloamreel: the chart \"%s\" could not be played: %s\n", o.playChart.c_str(), out.error.c_str());
       return 1;

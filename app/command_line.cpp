@@ -67,17 +67,22 @@ bool HasDisplay() {
 
 }  // namespace
 
-void PrintUsage() {
-  std::fprintf(stderr,
+void PrintUsage(std::FILE* to) {
+  std::fprintf(to,
                "usage: gloamreel [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--frames N]\n"
-               "                 [--screenshot FILE.png] [--inputs FILE] [--step-ms N] [--demo]\n"
+               "                 [--screenshot FILE.png] [--inputs FILE] [--step-ms N] [--demo] [--verbose]\n"
                "       gloamreel --headless --autoplay TITLE [--difficulty easy|normal|hard]\n"
+               "                 [--frames N] [--screenshot FILE.png]\n"
                "       gloamreel --headless --play-chart CHART.json [--inst FILE] [--voices FILE]\n"
-               "                 [--inputs FILE] [--step-ms N]\n"
+               "                 [--inputs FILE] [--step-ms N] [--frames N] [--screenshot FILE.png]\n"
                "       gloamreel settings list | get KEY | set KEY VALUE [--type int|float|string]\n"
                "       gloamreel chart check FILE | chart resave IN OUT\n"
                "       gloamreel stats show FILE\n"
-               "       gloamreel songs\n");
+               "       gloamreel songs\n"
+               "       gloamreel --help\n"
+               "\n"
+               "The console shows warnings and errors; --verbose shows every log line (log.txt in the\n"
+               "data folder always has them all).\n");
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -88,7 +93,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
       return args[++i];
     };
-    if (a == "--headless") o.headless = true;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--scene") o.scene = value();
     else if (a == "--frames") o.frames = ParseLong(a, value());
@@ -110,12 +117,28 @@ Options ParseOptions(const std::vector<std::string>& args) {
     throw std::invalid_argument("--inst and --voices go with --play-chart");
   if (!o.autoplay.empty() && !o.playChart.empty())
     throw std::invalid_argument("--autoplay and --play-chart cannot be used together");
+  if (!o.screenshot.empty() && o.frames == 0) throw std::invalid_argument("--frames must be at least 1 with --screenshot");
   return o;
 }
 
+// The play scene plays the song chosen in a menu: started on its own, it has none.
+static bool IsPlayScene(const std::string& scene) {
+  if (scene == Gloamreel::kPlaySceneName) return true;
+  char* end = nullptr;
+  const long idx = std::strtol(scene.c_str(), &end, 10);
+  return !scene.empty() && *end == 0 && idx == Gloamreel::kPlayScene;
+}
+
 static int RunGame(const Options& o) {
+  if (!o.scene.empty() && IsPlayScene(o.scene)) {
+    std::fprintf(stderr,
+                 "gloamreel: there is no song to play: the play scene plays the song chosen in the menu.\n"
+                 "Start from the menu (no --scene), or play a stock song with --headless --autoplay TITLE.\n");
+    return 1;
+  }
   if (!o.dataDir.empty()) engine::Files::SetPersistentDataPath(o.dataDir);
   engine::Log::SetFile(engine::Files::Join(engine::Files::PersistentDataPath(), "log.txt"));
+  engine::Log::SetEchoLevel(o.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
   if (!o.headless) {
     if (!HasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -240,6 +263,11 @@ int Run(const std::vector<std::string>& argsIn) {
     PrintUsage();
     return 2;
   }
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") {
+      PrintUsage(stdout);
+      return 0;
+    }
   Options o;
   try {
     o = ParseOptions(args);

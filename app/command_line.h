@@ -1,5 +1,6 @@
 #pragma once
 // Parsing and dispatch of the gloamreel command line.
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +21,15 @@ struct Options {
   bool demo = false;          // the bot plays every song started in this run
   std::string playChart;      // chart file
   std::string inst, voices;   // audio files for --play-chart
+  bool verbose = false;       // every log line on the console, not only warnings and errors
+  bool help = false;          // --help or -h: print the usage and exit
 };
 
 // Throws std::invalid_argument with a message for the user on a bad command line.
 Options ParseOptions(const std::vector<std::string>& args);
 int Run(const std::vector<std::string>& args);
 int RunSettingsCommand(const std::vector<std::string>& args);
-void PrintUsage();
+// The usage text, on standard output when asked for (--help), else on standard error.
+void PrintUsage(std::FILE* to = stderr);
 
 }  // namespace gloamreel_app

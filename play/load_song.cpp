@@ -227,7 +227,11 @@ void LoadSong::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::Alpha7)) LoadBuildIndex(kGameOverScene);
   if (engine::Input::GetKeyDown(engine::KeyCode::Alpha8)) LoadBuildIndex(kChartEditorScene);
 
-  if (engine::Input::GetKeyDown(Player::pauseKey) && !exiting && songStarted) {
+  // Return (the pause key) and Escape pause and go on; once the song has ended there is
+  // nothing left to pause.
+  const bool pausePressed =
+      engine::Input::GetKeyDown(Player::pauseKey) || engine::Input::GetKeyDown(engine::KeyCode::Escape);
+  if (pausePressed && !exiting && songStarted && !songFinished_) {
     if (paused)
       ContinueSong();
     else

@@ -5,8 +5,9 @@
 // going past either end wraps round to the other.
 //
 // Keys: up and down arrows move the highlight (so does a gamepad's d-pad); Space or a gamepad's
-// A confirms the highlighted item, as the on-screen OK button does. Return, the pause key,
-// continues whatever is highlighted (LoadSong handles it).
+// A confirms the highlighted item, as the on-screen OK button does. Return, the pause key, and
+// Escape continue whatever is highlighted (LoadSong handles them). While the menu shows, the
+// lane keys are not judged.
 #include <vector>
 
 #include "engine/anim/animator.h"

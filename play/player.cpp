@@ -119,6 +119,24 @@ void Player::Update() {
   LoadSong* song = LoadSong::instance.Get();
   if (!song || !song->songStarted || demoMode) return;
 
+  // While the pause screen is up the lane keys belong to it (Up and Down move through it):
+  // nothing is judged. Which lanes were held when the pause began is noted, so that one let go
+  // during the pause shows its release when the song goes on; a lane still held goes on holding.
+  const int row = playAsEnemy ? 2 : 1;
+  if (song->paused) {
+    if (!pausedFrames_) {
+      pausedFrames_ = true;
+      for (int lane = 0; lane < 4; ++lane) heldAtPause_[lane] = HumanHolds(row, lane);
+    }
+    return;
+  }
+  if (pausedFrames_) {
+    pausedFrames_ = false;
+    for (int lane = 0; lane < 4; ++lane)
+      if (heldAtPause_[lane] && !HumanHolds(row, lane)) song->AnimateNote(row, lane, "Normal");
+    heldAtPause_ = {};
+  }
+
   if (!playAsEnemy) {
     RefreshFrontNotes(1);
     PlayLanes(1, /*secondaryBinding=*/false);
@@ -133,7 +151,7 @@ void Player::HandleGamepadPause() {
   // Start on a gamepad is a second pause key; LoadSong handles the keyboard's.
   if (pauseKey == KeyCode::GamepadStart || !Input::GetKeyDown(KeyCode::GamepadStart)) return;
   LoadSong* song = LoadSong::instance.Get();
-  if (!song || song->isExiting() || !song->songStarted) return;
+  if (!song || song->isExiting() || !song->songStarted || song->songFinished()) return;
   if (song->paused)
     song->ContinueSong();
   else
@@ -204,9 +222,14 @@ void Player::PressedNothing(int row, int lane, NoteObject* note, bool costsMiss)
   if (costsMiss && note) song->NoteMiss(note);
 }
 
+bool Player::HumanHolds(int row, int lane) {
+  if (row == 1 && ReadLane(lane, false).held) return true;
+  return ReadLane(lane, true).held || Clicked(lane);
+}
+
 void Player::LaneButtonPressed(int lane) {
   LoadSong* song = LoadSong::instance.Get();
-  if (!song || !frontNotesRefreshed_) return;
+  if (!song || !frontNotesRefreshed_ || song->paused) return;
   const int row = playAsEnemy ? 2 : 1;
   // The buttons report before this frame's refresh: bring the lane's front note up to date so
   // a note taken out of play last frame is not pressed again.

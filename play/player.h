@@ -9,7 +9,8 @@
 // opponent's. Normally the human plays row one with the primary keys, and the secondary keys
 // (and a gamepad's d-pad and face buttons) are a second binding of the same lanes; with
 // playAsEnemy the secondary keys, the gamepad and the lane buttons play row two and the primary
-// keys do nothing. In bot mode no input is read at all.
+// keys do nothing. In bot mode no input is read at all, and while the song is paused nothing is
+// judged (the pause menu reads the arrow keys).
 #include <array>
 
 #include "engine/input/key_code.h"
@@ -74,7 +75,7 @@ class Player : public engine::Component {
   bool CanHitNote(NoteObject* note) const;
 
   // One press of the on-screen button of lane 0, 1, 2, 3 (the lane buttons call these when a
-  // pointer enters them). Independent of songStarted and bot mode.
+  // pointer enters them). Independent of songStarted and bot mode; nothing while paused.
   void leftHasClicked() { LaneButtonPressed(0); }
   void downHasClicked() { LaneButtonPressed(1); }
   void upHasClicked() { LaneButtonPressed(2); }
@@ -122,8 +123,13 @@ class Player : public engine::Component {
   // note is charged with a miss.
   void PressedNothing(int row, int lane, NoteObject* note, bool costsMiss);
   void HandleGamepadPause();
+  // The human holds the lane on any of the row's bindings or its on-screen button.
+  bool HumanHolds(int row, int lane);
 
   bool frontNotesRefreshed_ = false;
+  // The song has been paused since the last judged frame; the lanes held when it paused.
+  bool pausedFrames_ = false;
+  std::array<bool, 4> heldAtPause_{};
 };
 
 }  // namespace Gloamreel

@@ -102,7 +102,7 @@ std::string FinalLine(const PlayerStat& stats, int hp, bool gameOver) {
          (gameOver ? ",\"gameOver\":true}" : "}");
 }
 
-SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds) {
+SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds, long maxFrames) {
   // What the play scene shows is read at the end of every frame, before a scene change (the
   // game-over scene, the next story song) takes the play scene away.
   struct Seen {
@@ -129,7 +129,11 @@ SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds) {
 
   SongOutcome out;
   const double end = engine::Clock::Engine().NowSeconds() + maxSeconds;
-  while (engine::Clock::Engine().NowSeconds() < end) {
+  for (long frame = 0; engine::Clock::Engine().NowSeconds() < end; ++frame) {
+    if (maxFrames >= 0 && frame >= maxFrames) {
+      out.state = SongOutcome::State::Stopped;
+      break;
+    }
     step();
     if (seen->gameOver) out.state = SongOutcome::State::GameOver;
     else if (seen->finished) out.state = SongOutcome::State::Ended;

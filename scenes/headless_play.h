@@ -53,15 +53,17 @@ std::string FinalLine(const PlayerStat& stats, int hp, bool gameOver);
 
 // How a song played headless came out.
 struct SongOutcome {
-  enum class State { Ended, GameOver, Failed, TimedOut } state = State::TimedOut;
+  // Stopped: the run's frame limit came first (the song was still going).
+  enum class State { Ended, GameOver, Failed, TimedOut, Stopped } state = State::TimedOut;
   std::string error;  // Failed: the loading error; TimedOut: what was happening
   PlayerStat stats;
   int hp = 0;  // after the last clamp
 };
 
 // Steps frames (with `step`) from the moment the play scene has been asked for until its song
-// ends, health runs out, the song fails to load, or `maxSeconds` of engine time have passed.
-SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds);
+// ends, health runs out, the song fails to load, `maxSeconds` of engine time have passed, or
+// (when `maxFrames` >= 0) that many frames have been stepped.
+SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds, long maxFrames = -1);
 
 // Sets the game up to play `chartText` on the test stage as the freeplay song `title`, stage
 // index 0, track 0 (without `inst`: a silent track ending 2 s after the last note). Statistics

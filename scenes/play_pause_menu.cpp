@@ -101,7 +101,7 @@ GameObject* BuildPauseMenu(engine::Transform& parent, LoadSong& song) {
   });
   GameObject* hint = GameObject::Create("Keys", &pause->transform());
   Ui(hint, {0, 1}, {40, -30}, {900, 30}, {0, 1});
-  Label(hint, "Up/Down: choose    Space: select    Return: resume", 20, engine::TextAnchor::UpperLeft,
+  Label(hint, "Up/Down: choose    Space: select    Return or Esc: resume", 20, engine::TextAnchor::UpperLeft,
         Color{0.8f, 0.8f, 0.88f, 1});
 
   pause->SetActive(false);

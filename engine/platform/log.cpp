@@ -10,6 +10,7 @@ struct LogState {
   int nextId = 1;
   std::FILE* file = nullptr;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Info;
   ~LogState() { if (file) std::fclose(file); }
 };
 LogState& State() {
@@ -32,7 +33,7 @@ void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 
 void Log::Write(LogLevel level, std::string_view message) {
   auto& s = State();
-  if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
+  if (s.echo && int(level) >= int(s.echoLevel)) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
   if (s.file) {
     std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
     std::fflush(s.file);
@@ -56,5 +57,6 @@ void Log::SetFile(const std::string& path) {
   s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
 }
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEchoLevel(LogLevel least) { State().echoLevel = least; }
 
 }  // namespace engine

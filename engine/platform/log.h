@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: info, warning and error lines to standard error and to "log.txt" in the
-// persistent data folder. Tests and tools can listen to every line.
+// persistent data folder. Tests and tools can listen to every line. The file and the sinks get
+// every line; standard error gets the lines from the echo level up (every line by default).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ class Log {
   // Where log.txt goes; "" stops writing a file. Set when the persistent folder is known.
   static void SetFile(const std::string& path);
   static void SetEchoToStderr(bool echo);
+  // The least level echoed to standard error (Warning: warnings and errors only).
+  static void SetEchoLevel(LogLevel least);
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -56,4 +58,43 @@ TEST(CommandLine, BadArgumentsAreExplained) {
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
+}
+
+TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
+  if (!Built()) GTEST_SKIP() << "gloamreel executable not built";
+  for (const char* flag : {"--help", "-h", "--headless -h"}) {
+    // Standard output only: the usage is what was asked for, not an error.
+    Result r = RunGame(std::string(flag) + " 2>/dev/null");
+    EXPECT_EQ(r.code, 0) << flag;
+    EXPECT_EQ(r.output.rfind("usage: gloamreel", 0), 0u) << flag << "\n" << r.output;
+    EXPECT_NE(r.output.find("--autoplay TITLE"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--verbose"), std::string::npos) << r.output;
+  }
+}
+
+TEST(CommandLine, ThePlaySceneOnItsOwnHasNoSongToPlay) {
+  if (!Built()) GTEST_SKIP() << "gloamreel executable not built";
+  for (const char* scene : {"1", "Play"}) {
+    Result r = RunGame(std::string("--headless --scene ") + scene + " --frames 5");
+    EXPECT_EQ(r.code, 1) << scene;
+    EXPECT_NE(r.output.find("there is no song to play"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("DefaultSusName"), std::string::npos) << r.output;
+  }
+}
+
+TEST(CommandLine, TheConsoleShowsWarningsAndErrorsUnlessVerbose) {
+  if (!Built()) GTEST_SKIP() << "gloamreel executable not built";
+  auto dir = std::filesystem::temp_directory_path() / "gloamreel-cli-test";
+  std::filesystem::remove(dir / "log.txt");
+  // Loading the menu scene logs info lines.
+  Result quiet = RunGame("--headless --frames 3");
+  EXPECT_EQ(quiet.code, 0) << quiet.output;
+  EXPECT_EQ(quiet.output.find("[info]"), std::string::npos) << quiet.output;
+  Result loud = RunGame("--headless --frames 3 --verbose");
+  EXPECT_NE(loud.output.find("[info] Loaded scene"), std::string::npos) << loud.output;
+  // The log file has every line either way.
+  std::ifstream log(dir / "log.txt");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("[info] Loaded scene"), std::string::npos);
 }

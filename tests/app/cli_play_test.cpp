@@ -132,6 +132,7 @@ TEST_F(CliPlay, FailuresAreExplained) {
       {"--headless --autoplay Anything --difficulty extreme", 2, "easy, normal or hard"},
       {"--headless --difficulty easy", 2, "--difficulty goes with --autoplay"},
       {"--headless --inst x.ogg", 2, "go with --play-chart"},
+      {"--headless --autoplay Anything --frames 0 --screenshot x.png", 2, "--frames must be at least 1"},
   };
   for (const Case& c : cases) {
     const Result r = Run(c.args);
@@ -170,6 +171,28 @@ TEST_F(CliPlay, TheBotPlaysAStockSongThrough) {
   EXPECT_EQ(lines[0]["missedHits"], 0);
   EXPECT_GT(lines[0]["hitNotes"], 0);
   EXPECT_TRUE(fs::exists(dir_ / "data" / "songdata" / title / "stats.dat"));
+}
+
+TEST_F(CliPlay, AutoplayMatchesTitlesIgnoringCaseAndStopsAtTheScreenshotFrame) {
+  if (!Built()) GTEST_SKIP() << "gloamreel executable not built";
+  const fs::path assets = fs::path(GLOAMREEL_BUILD_DIR) / "assets";
+  std::ifstream cat(assets / "songs" / "catalogue.json");
+  if (!cat) GTEST_SKIP() << "no stock content in this build";
+  const nlohmann::json doc = nlohmann::json::parse(cat, nullptr, false);
+  const nlohmann::json& rows = doc.is_object() ? doc["songs"] : doc;
+  if (!rows.is_array() || rows.empty()) GTEST_SKIP() << "no stock content in this build";
+  std::string title = rows[0]["title"];
+  for (char& c : title) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);  // "CHALK MARKS"
+  const std::string shot = (dir_ / "song.png").string();
+  // 1000 frames of 20 ms: twenty seconds, well into the song and far from its end.
+  const Result r = Run("--headless --autoplay '" + title + "' --step-ms 20 --frames 1000 --screenshot '" + shot + "'",
+                       assets.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_GT(lines[0]["hitNotes"], 0) << "the figures of the song so far";
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "songdata")) << "a song cut short saves no statistics";
 }
 
 }  // namespace

@@ -267,17 +267,83 @@ TEST_F(Judging, GamepadPlaysTheLanesAndStartPauses) {
   EXPECT_FALSE(song()->paused);
 }
 
-TEST_F(Judging, APressWhilePausedIsJudgedOnTheStoppedStopwatch) {
-  StartSong(kOneNote);
+// Tap `key` (down, then up a frame later) while the song stands still.
+void Tap(engine::testing::Harness& h, KeyCode key) {
+  h.input().KeyDownAt(h.now() + 0.0005, key);
+  h.Step();
+  h.input().KeyUpAt(h.now() + 0.0005, key);
+  h.Step();
+}
+
+TEST_F(Judging, LaneKeysPressedInThePauseMenuAreNotJudged) {
+  // Ghost tapping off: before the mend every press here cost a miss and 5 health, and 25 of
+  // them ended the song on the game-over screen without it ever going on.
+  GlobalDataSfutt::ghostTapping = false;
+  StartSong(kOneNote, 6.0);
   PressAt(KeyCode::Return, 950);
   ASSERT_TRUE(song()->paused);
-  h.RunFor(1.0);
-  EXPECT_EQ(ms(), 950);
-  h.input().KeyDownAt(h.now() + 0.0005, KeyCode::LeftArrow);
+  const PlayerStat before = stats();
+  for (int i = 0; i < 30; ++i)
+    for (KeyCode k : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::W, KeyCode::GamepadDpadUp})
+      Tap(h, k);
+  h.RunFor(0.5);
+  EXPECT_TRUE(judged.empty());
+  EXPECT_EQ(stats().missedHits, before.missedHits);
+  EXPECT_EQ(stats().totalNoteHits, before.totalNoteHits);
+  EXPECT_EQ(stats().currentScore, before.currentScore);
+  EXPECT_EQ(hud()->shownHp(), 50);
+  EXPECT_FALSE(hud()->gameOver());
+  EXPECT_EQ(ms(), 950) << "the song stood still";
+
+  // Escape goes on as Return does; the note is still there to hit on time.
+  h.input().KeyDownAt(h.now() + 0.0005, KeyCode::Escape);
   h.Step();
+  ASSERT_FALSE(song()->paused);
+  PressAt(KeyCode::LeftArrow, 1000);
   ASSERT_EQ(judged.size(), 1u);
-  EXPECT_EQ(judged[0].result, "Sick") << "50 ms early on the frozen stopwatch";
-  EXPECT_EQ(judged[0].ms, 950);
+  EXPECT_EQ(judged[0].result, "Sick");
+}
+
+TEST_F(Judging, EscapePausesAndGoesOnLikeReturn) {
+  StartSong(kOneNote);
+  PressAt(KeyCode::Escape, 500);
+  h.input().KeyUpAt(h.now() + 0.0005, KeyCode::Escape);
+  h.Step();
+  EXPECT_TRUE(song()->paused);
+  EXPECT_TRUE(song()->pauseScreen->activeInHierarchy());
+  h.RunFor(0.3);
+  EXPECT_EQ(ms(), 500);
+  Tap(h, KeyCode::Escape);
+  EXPECT_FALSE(song()->paused);
+  EXPECT_FALSE(song()->pauseScreen->activeInHierarchy());
+  Tap(h, KeyCode::Return);
+  EXPECT_TRUE(song()->paused) << "Return still pauses";
+}
+
+TEST_F(Judging, AHoldGoesOnThroughAPauseAndALaneLetGoWhilePausedIsReleasedOnResume) {
+  // Lane 0 holds a note of 400 ms from 1000 ms; lane 3 is pressed on nothing before the pause.
+  GlobalDataSfutt::ghostTapping = true;
+  StartSong(ChartJson(120, {{true, {{1000, 0, 400}}}}));
+  engine::Animator* right = song()->player1NotesAnimators[3].Get();
+  PressAt(KeyCode::LeftArrow, 1000);
+  PressAt(KeyCode::RightArrow, 1100);
+  EXPECT_EQ(StateOf(right), "Pressed");
+  PressAt(KeyCode::Return, 1150);
+  ASSERT_TRUE(song()->paused);
+  // Still holding left; right is let go while the menu shows.
+  h.input().KeyUpAt(h.now() + 0.0005, KeyCode::RightArrow);
+  h.input().KeyUpAt(h.now() + 0.0005, KeyCode::Return);
+  h.Step();
+  h.RunFor(0.5);
+  EXPECT_EQ(StateOf(right), "Pressed") << "nothing is judged while paused";
+  Tap(h, KeyCode::Return);
+  ASSERT_FALSE(song()->paused);
+  h.Step();
+  EXPECT_EQ(StateOf(right), "Normal") << "the lane let go during the pause is released";
+  RunToMs(1600);
+  EXPECT_EQ(Count("Miss"), 0) << "the hold held through the pause is not broken";
+  EXPECT_GT(Count("Hold"), 0);
+  EXPECT_EQ(Count("Sick"), 1);
 }
 
 }  // namespace
