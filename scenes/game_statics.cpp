@@ -4,6 +4,7 @@
 #include "core/song_catalogue.h"
 #include "core/songdata.h"
 #include "engine/platform/advert.h"
+#include "engine/platform/file_browser.h"
 #include "menus/freeplay_item.h"
 #include "menus/menu_menager.h"
 #include "menus/options_menu.h"
@@ -44,6 +45,7 @@ void GameStatics::ResetAll() {
   TestStage::ResetAll();
   PlaySceneArt::ResetCache();
   engine::Adverts::ResetAll();
+  engine::FileBrowser::ResetAll();
 }
 
 }  // namespace Gloamreel

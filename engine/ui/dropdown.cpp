@@ -5,28 +5,13 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/drag_handler.h"
 #include "engine/ui/pointer_event.h"
+#include "engine/ui/scroll_view.h"
 
 namespace engine {
 namespace {
 constexpr int kBlockerOrder = 29999;
 constexpr int kListOrder = 30000;
-
-// The open list's scrolling: the wheel moves the items by whole rows.
-class DropdownListScroll : public Component, public ScrollHandler {
- public:
-  Ref<RectTransform> content;
-  float itemHeight = 36;
-  float maxOffset = 0;
-  void OnScroll(PointerEventData&, Vector2 delta) override {
-    RectTransform* c = content.Get();
-    if (!c) return;
-    Vector2 p = c->anchoredPosition();
-    p.y = std::clamp(p.y - delta.y * itemHeight, 0.f, maxOffset);
-    c->SetAnchoredPosition(p);
-  }
-};
 
 GameObject* TopCanvasObject(GameObject& from) {
   GameObject* top = nullptr;
@@ -137,10 +122,10 @@ void Dropdown::Show() {
   GameObject* content = GameObject::Create("Content", &list->transform());
   auto* crt = RectTransform::Of(*content);
   crt->Set({0, 1}, {1, 1}, {0, 0}, {0, float(count) * itemHeight}, {0.5f, 1});
-  auto* scroll = list->AddComponent<DropdownListScroll>();
+  // The wheel moves the items by whole rows.
+  auto* scroll = list->AddComponent<ScrollView>();
   scroll->content = crt;
-  scroll->itemHeight = itemHeight;
-  scroll->maxOffset = float(count - visible) * itemHeight;
+  scroll->scrollSensitivity = itemHeight;
 
   for (int i = 0; i < count; ++i) {
     GameObject* item = GameObject::Create("Item " + std::to_string(i) + ": " + options[std::size_t(i)].text, &content->transform());
@@ -167,8 +152,7 @@ void Dropdown::Show() {
     t->raycastTarget = false;
   }
   // Scrolled so that the chosen item shows.
-  const float offset = std::clamp(float(value_ - visible + 1) * itemHeight, 0.f, scroll->maxOffset);
-  crt->SetAnchoredPosition({0, offset});
+  scroll->ScrollToShow(float(value_) * itemHeight, itemHeight);
 
   list_ = list;
   blocker_ = blocker;

@@ -155,4 +155,25 @@ InputField* UIFactory::CreateInputField(Transform* parent, const std::string& na
   return field;
 }
 
+ScrollView* UIFactory::CreateScrollView(Transform* parent, const std::string& name, Vector2 size, Color background) {
+  GameObject* go = Make(parent, name, size);
+  go->AddComponent<Image>()->color = background;
+  go->AddComponent<RectMask2D>();
+  GameObject* content = GameObject::Create("Content", &go->transform());
+  RectTransform::Of(*content)->Set({0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+  constexpr float kBar = 14;
+  GameObject* track = GameObject::Create("Scrollbar", &go->transform());
+  RectTransform::Of(*track)->Set({1, 0}, {1, 1}, {-kBar / 2 - 2, 0}, {kBar, -4});
+  track->AddComponent<Image>()->color = Color{0, 0, 0, 0.35f};
+  GameObject* handle = GameObject::Create("Handle", &track->transform());
+  RectTransform::Of(*handle)->Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+  handle->AddComponent<Image>()->color = UIStyle::kControl;
+  auto* view = go->AddComponent<ScrollView>();
+  view->content = RectTransform::Of(*content);
+  view->scrollbarTrack = RectTransform::Of(*track);
+  view->scrollbarHandle = RectTransform::Of(*handle);
+  track->AddComponent<ScrollbarGrip>()->view = view;
+  return view;
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -52,6 +53,10 @@ class UIFactory {
   // "Text Area" (clipped) holding "Placeholder" and "Text".
   static InputField* CreateInputField(Transform* parent, const std::string& name, const std::string& placeholder,
                                       Vector2 size = {260, 44});
+  // A clipped viewport (the view's object, with a background) holding "Content", and a
+  // scrollbar ("Scrollbar" with its "Handle") along its right edge inside it.
+  static ScrollView* CreateScrollView(Transform* parent, const std::string& name, Vector2 size,
+                                      Color background = UIStyle::kTrack);
 };
 
 }  // namespace engine
