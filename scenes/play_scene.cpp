@@ -22,6 +22,7 @@
 #include "play/countdown.h"
 #include "play/cutscene_player.h"
 #include "play/health_bar.h"
+#include "play/hud_placement.h"
 #include "play/load_song.h"
 #include "play/note_object.h"
 #include "play/pause_screen.h"
@@ -84,21 +85,40 @@ GameObject* BuildCamera() {
   return go;
 }
 
-// Health bar, icons, score line, song label, time bar and the bot marker. Built before the song
-// controller, so that the health bar has started when a skipped song saves its statistics.
-void BuildHud(const PlaySceneArt& art, GameObject*& canvasOut) {
+// The HUD's texts have an outline, so that they read on every stage (white snow included).
+constexpr engine::Color kTextOutline{0.04f, 0.03f, 0.08f, 0.9f};
+constexpr float kTextOutlineWidth = 2;
+
+engine::Text* HudText(GameObject* go, int size, engine::TextAnchor align, Color color = Color::White()) {
+  engine::Text* t = AddText(go, size, align, color);
+  t->outlineWidth = kTextOutlineWidth;
+  t->outlineColor = kTextOutline;
+  return t;
+}
+
+// Health bar, icons, score line, song label, time bar and the bot marker, in one column that
+// HudPlacement keeps clear of the notes (the sizes here are the widest; it sets the places).
+// Built before the song controller, so that the health bar has started when a skipped song
+// saves its statistics.
+void BuildHud(const PlaySceneArt& art, GameObject*& canvasOut, GameObject*& columnOut) {
   GameObject* canvasGo = GameObject::Create("HUD");
   canvasGo->AddComponent<engine::Canvas>()->sortingOrder = 0;
   canvasOut = canvasGo;
   auto* bar = canvasGo->AddComponent<HealthBar>();
+  auto* place = canvasGo->AddComponent<HudPlacement>();
+  GameObject* column = GameObject::Create("HUD Column", &canvasGo->transform());
+  engine::RectTransform::Of(*column)->Stretch();
+  place->column = engine::RectTransform::Of(*column);
+  columnOut = column;
+  engine::Transform* c = &column->transform();
 
   if (art.healthBack) {
-    GameObject* back = GameObject::Create("Health Bar Frame", &canvasGo->transform());
-    Ui(back, {0.5f, 0}, {0, 88}, {656, 46});
+    GameObject* back = GameObject::Create("Health Bar Frame", c);
+    place->healthFrame = Ui(back, {0.5f, 0}, {0, 88}, {656, 46});
     AddImage(back, Color::White(), art.healthBack);
   }
-  GameObject* hp = GameObject::Create("Health Bar", &canvasGo->transform());
-  Ui(hp, {0.5f, 0}, {0, 88}, {636, 34});
+  GameObject* hp = GameObject::Create("Health Bar", c);
+  place->healthBar = Ui(hp, {0.5f, 0}, {0, 88}, {636, 34});
   // Health fills from the player's (right) end: the player's colour grows as health rises.
   auto* slider = AddBar(hp, art.healthOpponent ? Color::White() : Color{0.78f, 0.22f, 0.3f, 1},
                         art.healthPlayer ? Color::White() : Color{0.25f, 0.85f, 0.45f, 1},
@@ -109,10 +129,10 @@ void BuildHud(const PlaySceneArt& art, GameObject*& canvasOut) {
   bar->hpBar = slider;
 
   // The icons sit over the ends of the bar; the health bar sizes them to their sprites.
-  GameObject* playerIcon = GameObject::Create("Player Icon", &canvasGo->transform());
-  Ui(playerIcon, {0.5f, 0}, {350, 96}, {120, 120});
-  GameObject* opponentIcon = GameObject::Create("Opponent Icon", &canvasGo->transform());
-  Ui(opponentIcon, {0.5f, 0}, {-350, 96}, {120, 120});
+  GameObject* playerIcon = GameObject::Create("Player Icon", c);
+  place->playerIcon = Ui(playerIcon, {0.5f, 0}, {350, 96}, {120, 120});
+  GameObject* opponentIcon = GameObject::Create("Opponent Icon", c);
+  place->opponentIcon = Ui(opponentIcon, {0.5f, 0}, {-350, 96}, {120, 120});
   for (GameObject* icon : {playerIcon, opponentIcon}) icon->transform().SetLocalScale({0.72f, 0.72f, 1});
   bar->playerIcon = AddImage(playerIcon, Color::White(), art.iconPlayer);
   bar->opponentIcon = AddImage(opponentIcon, Color::White(), art.iconOpponent);
@@ -123,29 +143,31 @@ void BuildHud(const PlaySceneArt& art, GameObject*& canvasOut) {
   bar->opponent = art.iconOpponent;
   bar->opponentDed = art.iconOpponentLosing;
 
-  GameObject* score = GameObject::Create("Score", &canvasGo->transform());
+  GameObject* score = GameObject::Create("Score", c);
   Ui(score, {0.5f, 0}, {0, 34}, {1000, 32});
-  bar->scoreText = AddText(score, 22, engine::TextAnchor::MiddleCenter);
+  bar->scoreText = HudText(score, 22, engine::TextAnchor::LowerCenter);
   bar->scoreText->text = HealthBar::ScoreLine(PlayerStat{});
+  place->scoreText = bar->scoreText;
 
-  GameObject* label = GameObject::Create("Song Label", &canvasGo->transform());
-  Ui(label, {0, 0}, {16, 10}, {700, 26}, {0, 0});
-  bar->songText = AddText(label, 18, engine::TextAnchor::LowerLeft, Color{0.85f, 0.85f, 0.9f, 1});
+  GameObject* label = GameObject::Create("Song Label", c);
+  Ui(label, {0.5f, 0}, {0, 10}, {700, 26}, {0.5f, 0});
+  bar->songText = HudText(label, 18, engine::TextAnchor::LowerCenter, Color{0.9f, 0.9f, 0.95f, 1});
+  place->songText = bar->songText;
 
   if (art.timeBack) {
-    GameObject* back = GameObject::Create("Time Bar Frame", &canvasGo->transform());
-    Ui(back, {0.5f, 1}, {0, -26}, {436, 38});
+    GameObject* back = GameObject::Create("Time Bar Frame", c);
+    place->timeFrame = Ui(back, {0.5f, 1}, {0, -26}, {436, 38});
     AddImage(back, Color::White(), art.timeBack);
   }
-  GameObject* timeGo = GameObject::Create("Time Bar", &canvasGo->transform());
-  Ui(timeGo, {0.5f, 1}, {0, -26}, {420, 28});
+  GameObject* timeGo = GameObject::Create("Time Bar", c);
+  place->timeBar = Ui(timeGo, {0.5f, 1}, {0, -26}, {420, 28});
   auto* timeBar = canvasGo->AddComponent<SongTimeBar>();
   timeBar->timeBar = AddBar(timeGo, Color{0, 0, 0, art.timeBack ? 0.f : 0.55f},
                             art.timeFill ? Color::White() : Color{0.95f, 0.6f, 0.25f, 0.9f},
                             engine::Slider::Direction::LeftToRight, nullptr, art.timeFill);
   GameObject* timeText = GameObject::Create("Time Left", &timeGo->transform());
   engine::RectTransform::Of(*timeText)->Stretch();
-  timeBar->timeText = AddText(timeText, 18, engine::TextAnchor::MiddleCenter);
+  timeBar->timeText = HudText(timeText, 18, engine::TextAnchor::MiddleCenter);
   timeBar->timeText->bold = true;
 }
 
@@ -259,18 +281,20 @@ void BuildAudio(LoadSong& song) {
   if (!song.startSound) song.startSound = Silence(0.5);
 }
 
-// Screens over the HUD: the bot marker, the pause screen, the loading error and the fade.
-void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud) {
-  GameObject* bot = GameObject::Create("Bot Mode", &hud.transform());
+// Screens over the HUD: the bot marker (in the HUD's column), the pause screen, the loading
+// error and the fade.
+void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud, GameObject& hudColumn) {
+  GameObject* bot = GameObject::Create("Bot Mode", &hudColumn.transform());
   if (art.botPlay) {
     Ui(bot, {0.5f, 1}, {0, -92}, {240, 66});
     AddImage(bot, Color::White(), art.botPlay)->preserveAspect = true;
   } else {
-    Ui(bot, {0.5f, 1}, {0, -70}, {400, 40});
-    AddText(bot, 26, engine::TextAnchor::MiddleCenter, Color{1, 0.85f, 0.4f, 1})->text = "BOT PLAY";
+    Ui(bot, {0.5f, 1}, {0, -70}, {300, 40});
+    HudText(bot, 26, engine::TextAnchor::MiddleCenter, Color{1, 0.85f, 0.4f, 1})->text = "BOT PLAY";
   }
   bot->SetActive(false);
   song.botMode = bot;
+  if (auto* place = hud.GetComponent<HudPlacement>()) place->botMarker = engine::RectTransform::Of(*bot);
 
   GameObject* overlay = GameObject::Create("Screens");
   overlay->AddComponent<engine::Canvas>()->sortingOrder = 50;
@@ -332,13 +356,14 @@ void BuildPlayScene(engine::Scene& /*scene*/) {
   const PlaySceneArt& art = PlaySceneArt::Get();
   GameObject* camera = BuildCamera();
   GameObject* hud = nullptr;
-  BuildHud(art, hud);
+  GameObject* hudColumn = nullptr;
+  BuildHud(art, hud, hudColumn);
   LoadSong* song = BuildController();
   BuildReceptors(*camera, *song, art);
   BuildNoteTemplates(*song, art);
   BuildAudio(*song);
   BuildCountdown(*song);
-  BuildScreens(*song, art, *hud);
+  BuildScreens(*song, art, *hud, *hudColumn);
   BuildCutscene();
   // What needs the rest of the scene made first: the player's input, the camera's glide between
   // the rows, the countdown's voices and pictures, the rating popup, the touch layouts.

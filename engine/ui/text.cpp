@@ -53,6 +53,21 @@ void Text::DrawGraphic(const UIDrawArgs& a) {
   layout_.SetColor(c);
   const bool clip = verticalOverflow == VerticalWrapMode::Truncate;
   if (clip) a.dc.PushClipRect({a.windowRect.x - 1e4f, a.windowRect.y, a.windowRect.width + 2e4f, a.windowRect.height});
+  const float ring = outlineWidth * a.map.scale;
+  if (ring > 0 && outlineColor.a > 0) {
+    // Eight copies round the text (at least one pixel out, so a thin outline still shows).
+    const float d = std::max(1.f, std::round(ring));
+    layout_.SetColor({outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a});
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!dx && !dy) continue;
+        Rect r = a.windowRect;
+        r.x += float(dx) * d;
+        r.y += float(dy) * d;
+        a.dc.DrawText(layout_, r, 1.f);
+      }
+    layout_.SetColor(c);
+  }
   a.dc.DrawText(layout_, a.windowRect, 1.f);
   if (clip) a.dc.PopClipRect();
 }

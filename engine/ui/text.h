@@ -1,6 +1,6 @@
 #pragma once
 // Text: a string drawn in the element's rectangle with a font size (canvas units), colour,
-// alignment and wrapping.
+// alignment and wrapping, and optionally an outline that keeps it readable over any picture.
 //
 // The text is laid out and rasterised by a TextLayout at the window's scale, so it stays sharp
 // in any window; a text whose string, size and rectangle do not change is never rasterised
@@ -32,6 +32,11 @@ class Text : public Graphic {
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
   // "" = the UI font (DejaVu Sans).
   std::string fontFile;
+  // An outline of `outlineWidth` canvas units round every glyph (0: none), drawn in
+  // `outlineColor` (its alpha times the text's) under the text. It costs no rasterising: the
+  // same glyphs are drawn tinted round the text.
+  float outlineWidth = 0;
+  Color outlineColor = Color::Black();
 
   // Size of the laid-out text in canvas units when wrapped at `width` canvas units (the
   // layout groups' preferred size); width <= 0 measures without wrapping.

@@ -100,4 +100,36 @@ TEST_F(UITextDraw, GroupFadesAndControlTintsShowInTheDrawnPicture) {
   EXPECT_TRUE(render_test::Near(render_test::PixelAt(*shot, 250, row), {0, 0, 0}));
 }
 
+TEST_F(UITextDraw, AnOutlineShowsWhiteTextOnWhiteAndCostsNoRasterising) {
+  // White text over a white panel: without an outline nothing of it can be seen.
+  Image* snow = UIFactory::CreatePanel(&canvas->transform(), "snow", {600, 200}, Color::White());
+  RectTransform::Of(snow->gameObject())->Set({0, 0}, {0, 0}, {0, 0}, {600, 200}, {0, 0});
+  engine::Text* t = UIFactory::CreateText(&canvas->transform(), "label", "Mode:Hard, Song:Hoarfrost", 30, {600, 200});
+  RectTransform::Of(t->gameObject())->Set({0, 0}, {0, 0}, {0, 0}, {600, 200}, {0, 0});
+  t->color = Color::White();
+  t->alignment = TextAnchor::MiddleCenter;
+  auto darkPixels = [](const engine::Texture& shot) {
+    int n = 0;
+    for (int y = 720 - 200; y < 720; ++y)
+      for (int x = 0; x < 600; ++x) n += render_test::PixelAt(shot, x, y).r < 100;
+    return n;
+  };
+  auto plain = Shoot("outline_off.png");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(darkPixels(*plain), 0);
+  const int rasterised = t->layout().rasterizeCount();
+
+  t->outlineWidth = 2;
+  t->outlineColor = {0.05f, 0.05f, 0.1f, 1};
+  auto outlined = Shoot("outline_on.png");
+  ASSERT_NE(outlined, nullptr);
+  EXPECT_GT(darkPixels(*outlined), 500) << "the outline draws round the glyphs";
+  EXPECT_EQ(t->layout().rasterizeCount(), rasterised);
+  // The glyphs themselves stay white: the middle of the text is not all outline.
+  EXPECT_LT(darkPixels(*outlined), 600 * 200 / 4);
+  // A transparent text draws no outline either.
+  t->color.a = 0;
+  EXPECT_EQ(darkPixels(*Shoot("outline_hidden.png")), 0);
+}
+
 }  // namespace
