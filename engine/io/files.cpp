@@ -1,10 +1,14 @@
 #include "engine/io/files.h"
 
+#include "engine/io/atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -68,9 +72,9 @@ void Files::CreateDirectories(const std::string& p) {
   if (ec) throw std::runtime_error("Could not create folder \"" + p + "\": " + ec.message());
 }
 
-std::vector<std::uint8_t> Files::ReadAllBytes(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw SysError("Could not open", path, errno);
+namespace {
+// Reads an open file to its end and closes it.
+std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path) {
   std::vector<std::uint8_t> out;
   struct stat st{};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -93,49 +97,56 @@ std::vector<std::uint8_t> Files::ReadAllBytes(const std::string& path) {
   ::close(fd);
   return out;
 }
+}  // namespace
+
+std::vector<std::uint8_t> Files::ReadAllBytes(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw SysError("Could not open", path, errno);
+  return ReadOpenFile(fd, path);
+}
+
+std::vector<std::uint8_t> Files::ReadRegularFile(const std::string& path) {
+  // Non-blocking, so that opening a FIFO returns at once; the check below then refuses it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ELOOP) throw std::runtime_error("Could not read \"" + path + "\": not a regular file (a link)");
+    throw SysError("Could not open", path, errno);
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error("Could not read \"" + path + "\": not a regular file");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return ReadOpenFile(fd, path);
+}
 
 std::string Files::ReadAllText(const std::string& path) {
   auto b = ReadAllBytes(path);
   return std::string(b.begin(), b.end());
 }
 
-void Files::WriteAtomic(const std::string& path, std::string_view data) {
-  fs::path target(path);
-  if (target.has_parent_path()) CreateDirectories(target.parent_path().string());
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw SysError("Could not write", path, errno);
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw SysError("Could not write", path, e);
-    }
-    p += n;
-    left -= std::size_t(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    throw SysError("Could not write", path, e);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    throw SysError("Could not replace", path, e);
-  }
-}
+void Files::WriteAtomic(const std::string& path, std::string_view data) { AtomicFile::Write(path, data); }
 
 void Files::WriteAtomic(const std::string& path, const std::vector<std::uint8_t>& data) {
   WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 bool Files::Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+std::string Files::MoveAsideUnique(const std::string& path, const std::string& tag) {
+  const std::string base = path + "." + tag + "-" + std::to_string(std::time(nullptr));
+  for (int n = 1; n < 1000; ++n) {
+    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return "";
+    // A file system without RENAME_NOREPLACE: a hard link fails on a taken name just as well.
+    if (::link(path.c_str(), aside.c_str()) == 0) return ::unlink(path.c_str()) == 0 ? aside : "";
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
 
 std::vector<FolderEntry> Files::ListSubfolders(const std::string& path) {
   std::vector<FolderEntry> out;

@@ -1,7 +1,7 @@
 #pragma once
-// Files and folders. Everything the game writes goes through WriteAtomic: the data goes to a
-// temporary file in the same folder, is flushed to disk and renamed over the old file, so a
-// crash never leaves a half-written file.
+// Files and folders. Everything the game writes goes through AtomicFile (engine/io/atomic_file.h;
+// WriteAtomic here is its Write): a crash never leaves a half-written file and a planted link
+// never redirects a write.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,10 +32,17 @@ class Files {
   // Throw std::runtime_error naming the file and the system's reason.
   static std::string ReadAllText(const std::string& path);
   static std::vector<std::uint8_t> ReadAllBytes(const std::string& path);
+  // As ReadAllBytes, for the game's own files: only a regular file is read, and a link at the
+  // last step of `path` is not followed. A FIFO, device, folder or link there fails at once
+  // (never blocks) with the reason "not a regular file".
+  static std::vector<std::uint8_t> ReadRegularFile(const std::string& path);
   static void WriteAtomic(const std::string& path, std::string_view data);
   static void WriteAtomic(const std::string& path, const std::vector<std::uint8_t>& data);
   // Moves a file aside (rename); false when it failed.
   static bool Rename(const std::string& from, const std::string& to);
+  // Moves `path` aside as "<path>.<tag>-<seconds since 1970>", with "-2", "-3"... added when
+  // that name is taken (an earlier name is never replaced). The new path, or "" on failure.
+  static std::string MoveAsideUnique(const std::string& path, const std::string& tag);
 
   static std::vector<FolderEntry> ListSubfolders(const std::string& path);
   static std::vector<std::string> ListFiles(const std::string& path);

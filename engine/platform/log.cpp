@@ -1,6 +1,12 @@
 #include "engine/platform/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace engine {
@@ -54,7 +60,21 @@ void Log::RemoveSink(int id) { State().sinks.erase(id); }
 void Log::SetFile(const std::string& path) {
   auto& s = State();
   if (s.file) std::fclose(s.file);
-  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  s.file = nullptr;
+  if (path.empty()) return;
+  // Appended to, never through a link (one planted at the log's name would send the game's
+  // writes anywhere), and only as a regular file: opening a FIFO does not wait for a reader.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  struct stat st{};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    std::fprintf(stderr, "[error] The log file \"%s\" cannot be written (%s); logging to the terminal only\n", path.c_str(),
+                 fd < 0 ? std::strerror(errno) : "not a regular file");
+    return;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  s.file = ::fdopen(fd, "a");
+  if (!s.file) ::close(fd);
 }
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
 void Log::SetEchoLevel(LogLevel least) { State().echoLevel = least; }
