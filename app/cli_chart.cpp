@@ -8,6 +8,7 @@
 #include "chart/chart_reader.h"
 #include "chart/chart_summary.h"
 #include "chart/vantry_song.h"
+#include "engine/base/printable.h"
 
 using Gloamreel::ChartSummary;
 using Gloamreel::VantrySong;
@@ -20,12 +21,14 @@ int Usage() {
   return 2;
 }
 
-std::string Shown(const std::optional<std::string>& s) { return s ? '"' + *s + '"' : "(none)"; }
+// Chart strings come from anyone: control characters in them are printed as escapes, never
+// sent to the terminal.
+std::string Shown(const std::optional<std::string>& s) { return s ? '"' + engine::PrintableText(*s) + '"' : "(none)"; }
 
 // The error with where it happened; reader messages already name their line and column.
 void Report(const char* command, const std::string& file, const std::string& text,
             const std::exception& e) {
-  std::cerr << "chart " << command << ": " << file << ": " << e.what();
+  std::cerr << "chart " << command << ": " << engine::PrintableText(file) << ": " << engine::PrintableText(e.what());
   if (const auto* r = dynamic_cast<const Gloamreel::Json::ChartReadError*>(&e)) {
     if (r->byte() != Gloamreel::Json::ChartReadError::npos &&
         std::string_view(e.what()).find(" line ") == std::string_view::npos) {
@@ -48,7 +51,7 @@ int Check(const std::string& file) {
     const VantrySong song(text, VantrySong::DataReadType::AsRawJson);
     const ChartSummary s = Gloamreel::SummarizeChart(song);
 
-    std::cout << "Chart " << file << '\n'
+    std::cout << "Chart " << engine::PrintableText(file) << '\n'
               << "  song " << Shown(song.SongName()) << ", player one " << Shown(song.Player1())
               << ", player two " << Shown(song.Player2()) << '\n'
               << "  tempo " << song.Bpm() << " bpm, speed " << song.Speed() << ", separate voices "

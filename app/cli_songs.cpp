@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/song_catalogue.h"
+#include "engine/base/printable.h"
 #include "engine/io/files.h"
 
 int RunSongsCommand(const std::vector<std::string>& args) {
@@ -43,12 +44,14 @@ int RunSongsCommand(const std::vector<std::string>& args) {
       line["week"] = s.Require(s.week, "week");
       line["bpm"] = number(s.Require(s.bpm, "bpm"));
       line["seconds"] = number(s.Require(s.seconds, "seconds"));
-      out += line.dump() + "\n";
+      // The JSON library escapes C0 controls; DEL and the C1 controls are escaped here.
+      out += engine::PrintableJson(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + "\n";
     }
     std::fputs(out.c_str(), stdout);
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "gloamreel songs: \"%s\" cannot be read: %s\n", path.c_str(), e.what());
+    std::fprintf(stderr, "gloamreel songs: \"%s\" cannot be read: %s\n", engine::PrintableText(path).c_str(),
+                 engine::PrintableText(e.what()).c_str());
     return 1;
   }
 }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/player_stat.h"
+#include "engine/base/printable.h"
 #include "engine/io/files.h"
 
 int RunStatsCommand(const std::vector<std::string>& args) {
@@ -14,7 +15,7 @@ int RunStatsCommand(const std::vector<std::string>& args) {
   }
   const std::string& path = args[first + 1];
   if (!engine::Files::IsFile(path)) {
-    std::fprintf(stderr, "gloamreel stats: %s: no such file\n", path.c_str());
+    std::fprintf(stderr, "gloamreel stats: %s: no such file\n", engine::PrintableText(path).c_str());
     return 1;
   }
   try {
@@ -22,7 +23,8 @@ int RunStatsCommand(const std::vector<std::string>& args) {
     std::printf("%s\n", Gloamreel::PlayerStatToJson(stat).c_str());
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "gloamreel stats: %s: %s\n", path.c_str(), e.what());
+    std::fprintf(stderr, "gloamreel stats: %s: %s\n", engine::PrintableText(path).c_str(),
+                 engine::PrintableText(e.what()).c_str());
     return 1;
   }
 }

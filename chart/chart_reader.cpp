@@ -508,6 +508,10 @@ TextPosition PositionOf(std::string_view text, std::size_t byte) {
 }
 
 Song::Root ReadChart(std::string_view text) {
+  // The JSON parser takes a NUL byte for the end of the text, so a chart with anything after one
+  // would read as the part before it.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+    throw ChartReadError("Chart is not valid JSON: a NUL byte at byte " + std::to_string(nul) + ".", nul);
   // The JSON library hands back number text with the C locale's decimal point.
   const char* dp = std::localeconv()->decimal_point;
   const char point = (dp && *dp) ? *dp : '.';

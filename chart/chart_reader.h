@@ -10,8 +10,8 @@
 
 namespace Gloamreel::Json {
 
-// The chart text is not JSON, has a value of the wrong type for a key, a number out of range,
-// or a tempo of zero or less. byte() is the offset in the text where reading stopped
+// The chart text is not JSON (a NUL byte anywhere included), has a value of the wrong type for
+// a key, a number out of range, or a tempo of zero or less. byte() is the offset in the text where reading stopped
 // (npos when the fault has no single place, such as a missing tempo).
 class ChartReadError : public std::runtime_error {
  public:

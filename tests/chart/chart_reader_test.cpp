@@ -228,6 +228,22 @@ TEST(ChartReader, TextThatIsNotJsonFailsInTheParserWithItsPosition) {
   }
 }
 
+TEST(ChartReader, ANulByteAnywhereIsRefused) {
+  const std::string chart = R"({"song":{"bpm":120,"notes":[]}})";
+  // After the document (where the parser would stop and accept), inside a string, and first.
+  for (const std::string& text : {chart + '\0' + "{\"more\":1}", std::string(R"({"song":{"player2":"d)") + '\0' +
+                                                                       R"(ad","bpm":120,"notes":[]}})",
+                                  std::string(1, '\0') + chart}) {
+    try {
+      ReadChart(text);
+      ADD_FAILURE() << "read without error";
+    } catch (const ChartReadError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Chart is not valid JSON: a NUL byte at byte ", 0), 0u) << e.what();
+      EXPECT_EQ(e.byte(), text.find('\0'));
+    }
+  }
+}
+
 TEST(ChartReader, ReadsPastAByteOrderMark) {
   const auto root = ReadChart("\xEF\xBB\xBF{\"song\":{\"bpm\":60,\"notes\":[]}}");
   EXPECT_EQ(root.song->Bpm, 60);
