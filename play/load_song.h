@@ -21,6 +21,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/pcm_data.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -43,6 +44,11 @@ class LoadSong : public engine::Component {
   enum class Rating { Sick = 1, Good = 2, Bad = 3, Shit = 4 };
 
   static inline engine::Ref<LoadSong> instance;
+
+  // No song's music lasts longer than the longest sound the game decodes (30 minutes): a note
+  // time (before or after the start) or a hold length beyond it is refused when the notes are
+  // made, whichever chart it comes from (stock, mod, editor export or the command line).
+  static constexpr std::int64_t kMaxNoteMilliseconds = engine::kMaxAudioFrames / engine::kAudioRate * 1000;
 
   // The song stopwatch: started with the music; its whole milliseconds time every note.
   engine::Stopwatch stopwatch;

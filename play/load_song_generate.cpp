@@ -121,6 +121,12 @@ bool LoadSong::GenerateNotes() {
                                                         std::to_string(i) + " has lane " + std::to_string(v) + ".");
         return false;
       }
+      static const Decimal kLimit(kMaxNoteMilliseconds);
+      if (t > kLimit || t < -kLimit || chartNote.Length > kLimit)
+        throw std::runtime_error("note " + std::to_string(j) + " of section " + std::to_string(i) + " is at " +
+                                 t.ToString() + " ms and holds for " + chartNote.Length.ToString() +
+                                 " ms; a chart's notes must lie within " + std::to_string(kMaxNoteMilliseconds) +
+                                 " ms (30 minutes) of its start, the longest a song's music can be");
       const float s = Songdata::susStepCrotchet;
       const float tf = t.ToFloat();
 

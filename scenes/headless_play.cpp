@@ -154,18 +154,23 @@ SongOutcome RunSongToEnd(const std::function<void()>& step, double maxSeconds, l
 }
 
 double SilenceFor(const std::string& chartText) {
-  double last = 0;
+  // Decimals compare exactly: a note at 1e20 ms never passes through a double into a size.
+  const Decimal limit(LoadSong::kMaxNoteMilliseconds);
+  Decimal last(0);
   try {
     VantrySong song(chartText, VantrySong::DataReadType::AsRawJson);
     for (const auto& section : song.Sections)
       for (const auto& note : section->Notes) {
-        const double length = std::max(0.0, note->Length.ToDouble());
-        last = std::max(last, note->Time.ToDouble() + length);
+        // A chart the play scene will refuse (a note beyond the limit) needs no long silence.
+        if (note->Time > limit || note->Time < -limit || note->Length > limit) return 2.0;
+        const Decimal end = note->Time + (note->Length > Decimal(0) ? note->Length : Decimal(0));
+        if (end > last) last = end;
       }
   } catch (const std::exception&) {
     // A chart that cannot be read fails in the play scene with its own message.
   }
-  return last / 1000.0 + 2.0;
+  const double seconds = last.ToDouble() / 1000.0 + 2.0;
+  return std::min(seconds, double(engine::kMaxAudioFrames) / engine::kAudioRate);
 }
 
 void PrepareChartPlay(const std::string& title, const std::string& chartText, std::shared_ptr<engine::AudioClip> inst,

@@ -1,10 +1,12 @@
 #include "scenes/test_stage.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/global_data_sfutt.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/audio/pcm_data.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -136,7 +138,10 @@ void TestStage::UseForStage(int stage) {
 }
 
 std::shared_ptr<engine::AudioClip> TestStage::SilentClip(double seconds) {
-  std::vector<float> zeros(std::size_t(seconds > 0 ? seconds * 48000 : 1), 0.f);
+  // Never longer than a sound can be (the clip would be refused anyway), and never a size made
+  // from a double out of range.
+  const double frames = std::min(seconds > 0 ? seconds * 48000 : 1.0, double(engine::kMaxAudioFrames));
+  std::vector<float> zeros(std::size_t(std::max(frames, 1.0)), 0.f);
   return engine::AudioClip::Create("silence", zeros.data(), std::int64_t(zeros.size()), 1, 48000);
 }
 

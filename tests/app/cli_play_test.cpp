@@ -151,6 +151,21 @@ TEST_F(CliPlay, FailuresAreExplained) {
   EXPECT_NE(r.err.find("is not in this build yet"), std::string::npos) << r.err;
 }
 
+TEST_F(CliPlay, NotesBeyondThirtyMinutesAreRefusedBeforeTheSilentTrackIsMade) {
+  if (!Built()) GTEST_SKIP() << "gloamreel executable not built";
+  // Without --inst the run makes a silent track as long as the chart: 10^7 ms would have cost
+  // gigabytes, 10^20 ms a size no double converts to.
+  for (const char* note : {"[10000000,0,0]", "[1e20,1,0]", "[-100000000,2,0]", "[1000,3,1000000000]", "[1800001,0,0]"}) {
+    SCOPED_TRACE(note);
+    const std::string chart = File("far.json", std::string(R"({"song":{"bpm":120,"speed":1,"notes":[)") +
+                                                   R"({"mustHitSection":true,"sectionNotes":[[500,0,0],)" + note +
+                                                   "]}]}}");
+    const Result r = Run("--headless --play-chart '" + chart + "'");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("must lie within 1800000 ms (30 minutes)"), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(CliPlay, TheBotPlaysAStockSongThrough) {
   if (!Built()) GTEST_SKIP() << "gloamreel executable not built";
   const fs::path assets = fs::path(GLOAMREEL_BUILD_DIR) / "assets";
