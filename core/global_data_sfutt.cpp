@@ -51,6 +51,7 @@ void GlobalDataSfutt::ResetAll() {
   weekScore = 0;
   weekDead = 0;
   isWeekSkiped = false;
+  weekKey.clear();
 }
 
 }  // namespace Gloamreel

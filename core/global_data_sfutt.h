@@ -46,6 +46,10 @@ class GlobalDataSfutt {
   static inline int weekScore = 0;
   static inline int weekDead = 0;
   static inline bool isWeekSkiped = false;
+  // The mod week being played, as "<mod folder>/<week folder>" ("" for a stock week): its score
+  // and resume point are stored under keys of their own (settings_keys::ModWeekScoreKey), which
+  // do not move when mods come and go.
+  static inline std::string weekKey;
 
   // The persistent data folder, "/" and songNameToLoad; or, when that is empty, the folder,
   // "/", songName and ".json".

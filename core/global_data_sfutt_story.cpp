@@ -1,7 +1,8 @@
 // Story progression: what happens when a story song ends, and the way back to the menu scene.
 //
 // The stored keys are "slectedWeek" N (the week's score, summed over every song ever finished
-// in it) and "liveMod" N (the index of the week's song to resume at; 0 once the week is done).
+// in it) and "liveMod" N (the index of the week's song to resume at; 0 once the week is done);
+// a mod's week keeps the same two under keys made from its mod's and its own folder names.
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -29,14 +30,17 @@ int AddSaturating(int a, int b) {
 
 void GlobalDataSfutt::LoadNextStoryModeSong() {
   // The finished song's score goes to the week the story menu started.
-  const std::string scoreKey = settings_keys::WeekScoreKey(selectedWeek);
+  const bool modWeek = !weekKey.empty();
+  const std::string scoreKey =
+      modWeek ? settings_keys::ModWeekScoreKey(weekKey) : settings_keys::WeekScoreKey(selectedWeek);
   engine::Settings::SetInt(scoreKey, AddSaturating(engine::Settings::GetInt(scoreKey, 0), weekScore));
 
   weekScore = 0;
   weekDead = 7;
   currentWeekSong += 1;
 
-  const std::string resumeKey = settings_keys::WeekResumeKey(selectedStage);
+  const std::string resumeKey =
+      modWeek ? settings_keys::ModWeekResumeKey(weekKey) : settings_keys::WeekResumeKey(selectedStage);
   if (currentWeekSong >= 0 && currentWeekSong < int(weekSongs.size())) {
     // The next song of the week, in a fresh play scene.
     engine::Settings::SetInt(resumeKey, currentWeekSong);

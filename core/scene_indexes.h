@@ -14,6 +14,10 @@ inline constexpr int kChartEditorScene = 14;
 inline constexpr const char* kMenuSceneName = "Menu";
 inline constexpr const char* kPlaySceneName = "Play";
 inline constexpr const char* kGameOverSceneName = "GameOver";
+// The stage scene a mod's song plays on (loaded by name on top of the play scene, as the stock
+// stages are): a plain stage of our own with the song's charts and tracks and, when the song
+// names one, the mod's custom stage.
+inline constexpr const char* kModSongStageName = "ModSongStage";
 
 // The build indexes the tools list looks at, first and last.
 inline constexpr int kFirstToolScene = 3;

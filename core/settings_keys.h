@@ -12,6 +12,10 @@
 //  - "selectedDifficulty": the difficulty buttons of freeplay and story mode, and the story menu
 //    when it is created (it stores its value back, so an absent key becomes Normal);
 //  - "slectedWeek" N and "liveMod" N: the week progression at the end of every story song;
+//  - "modWeekScore:" M "/" W and "modWeekResume:" M "/" W: the same for week folder W of the
+//    mod in folder M (a mod week's place in the story list changes as mods come and go, so its
+//    keys are made from the folder names, never from its position): the week score, summed
+//    over every song finished in it, and the index of the song to resume at;
 //  - "appStoreUrl", "modPageUrl": nothing (defaults below; a build for a store can set them);
 //  - "advertsOff": nothing in the game (the engine's adverts read it).
 #include <array>
@@ -57,6 +61,10 @@ inline constexpr int kStoryDefaultDifficulty = 1;
 // Week N's score and resume point are these prefixes followed by N in decimal ("slectedWeek3").
 inline constexpr SettingKey kWeekScorePrefix{"slectedWeek", SettingType::Int, 0};
 inline constexpr SettingKey kWeekResumePrefix{"liveMod", SettingType::Int, 0};
+// A mod week's score and resume point: these prefixes followed by "<mod folder>/<week folder>"
+// ("modWeekScore:NightMarket/Lanterns").
+inline constexpr SettingKey kModWeekScorePrefix{"modWeekScore:", SettingType::Int, 0};
+inline constexpr SettingKey kModWeekResumePrefix{"modWeekResume:", SettingType::Int, 0};
 // The two link entries of the story menu. "{id}" in the store address becomes kAppIdentifier.
 inline constexpr SettingKey kAppStoreUrl{"appStoreUrl", SettingType::String, 0, 0.f,
                                          "https://store.gloamreel.example/app/{id}"};
@@ -72,17 +80,20 @@ inline constexpr std::array<SettingKey, 8> kLaneKeys = {kLeft,    kDown,    kUp,
                                                         kSecLeft, kSecDown, kSecUp, kSecRight};
 
 // Every fixed key (the week keys are prefixes, listed too).
-inline constexpr std::array<SettingKey, 19> kAll = {
+inline constexpr std::array<SettingKey, 21> kAll = {
     kLeft,          kDown,           kUp,
     kRight,         kSecLeft,        kSecDown,
     kSecUp,         kSecRight,       kVolume,
     kGhostTapping,  kOverrideStage,  kControlType,
     kNoteControlType, kSelectedDifficulty, kWeekScorePrefix,
-    kWeekResumePrefix, kAppStoreUrl, kModPageUrl,
-    kAdvertsOff};
+    kWeekResumePrefix, kModWeekScorePrefix, kModWeekResumePrefix,
+    kAppStoreUrl,   kModPageUrl,     kAdvertsOff};
 
 inline std::string WeekScoreKey(int week) { return std::string(kWeekScorePrefix.key) + std::to_string(week); }
 inline std::string WeekResumeKey(int week) { return std::string(kWeekResumePrefix.key) + std::to_string(week); }
+// `weekKey` is "<mod folder>/<week folder>" (GlobalDataSfutt::weekKey).
+inline std::string ModWeekScoreKey(const std::string& weekKey) { return kModWeekScorePrefix.key + weekKey; }
+inline std::string ModWeekResumeKey(const std::string& weekKey) { return kModWeekResumePrefix.key + weekKey; }
 
 }  // namespace settings_keys
 }  // namespace Gloamreel

@@ -168,6 +168,24 @@ const CatalogueRow* SongCatalogue::Find(const std::string& title) const {
   return nullptr;
 }
 
+const CatalogueRow* SongCatalogue::FindSong(const std::string& title, const std::string& songPath) const {
+  auto same = [](std::string a, std::string b) {
+    while (a.size() > 1 && a.back() == '/') a.pop_back();
+    while (b.size() > 1 && b.back() == '/') b.pop_back();
+    return a == b;
+  };
+  if (!songPath.empty())
+    for (const CatalogueRow& row : songs_)
+      if (!row.mod.empty() && row.title == title && same(row.modPath, songPath)) return &row;
+  return Find(title);
+}
+
+void SongCatalogue::RemoveModContent() {
+  songs_.erase(std::remove_if(songs_.begin(), songs_.end(), [](const CatalogueRow& r) { return !r.mod.empty(); }),
+               songs_.end());
+  weeks_.clear();
+}
+
 std::vector<const CatalogueRow*> SongCatalogue::OfStage(int stage) const {
   std::vector<const CatalogueRow*> out;
   for (const CatalogueRow& row : songs_)

@@ -9,14 +9,16 @@
 // list of song objects (or an object whose "songs" member is one) with "title" and, as the
 // build writes them, "stage", "track", "week", "bpm", "seconds", "player2", "folder" (the
 // song's folder under songs/) and "cutscene" (a video under the asset root). Mods add their
-// songs and weeks to the same catalogue; a mod song has no stock stage, and the play scene's
-// builder is where its own stage is built.
+// songs and weeks to the same catalogue (the mod scan replaces them whenever it runs); a mod
+// song has no stock stage: the play scene loads the mod song stage (kModSongStageName) for it,
+// whose builder builds the song's own custom stage.
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/diffuculty.h"
+#include "engine/render/sprite.h"
 
 namespace Gloamreel {
 
@@ -28,6 +30,7 @@ struct SongFiles {
   std::string voices;                 // the vocal track
   std::array<std::string, 3> charts;  // by difficulty: easy, normal, hard
   std::string cutscene;               // the story cutscene that opens the song
+  std::string stage;                  // a mod song's custom stage folder ("" for none)
   const std::string& chart(Diffuculty d) const { return charts[std::size_t(d)]; }
 };
 
@@ -37,7 +40,8 @@ struct CatalogueRow {
   std::optional<double> bpm, seconds;
   std::optional<std::string> player2, folder, cutscene;  // as the catalogue file gives them
   SongFiles files;
-  std::string mod;  // "" for a stock song; the folder name of the mod that added it
+  std::string mod;      // "" for a stock song; the folder name of the mod that added it
+  std::string modPath;  // the mod's folder ("" for a stock song)
 
   // The field, or a std::runtime_error naming the song and the key when it is absent.
   long long Require(const std::optional<long long>& field, const char* key) const;
@@ -50,6 +54,10 @@ struct CatalogueWeek {
   int stage = -1;                   // the stage a stock week plays on; -1 for a mod's week
   std::vector<std::string> tracks;  // song titles, in play order
   std::string mod;                  // "" for a stock week; the mod's folder name otherwise
+  // A mod's week: the mod's folder, the week's own folder name, and its picture.
+  std::string modPath;
+  std::string folder;
+  std::shared_ptr<engine::Sprite> icon;
 };
 
 // Reads catalogue text into rows, with each song's files resolved under `assetRoot` (left
@@ -84,6 +92,9 @@ class SongCatalogue {
   const std::vector<CatalogueRow>& songs() const { return songs_; }
   // The first song with exactly this title (titles are case-sensitive), or nullptr.
   const CatalogueRow* Find(const std::string& title) const;
+  // The song a menu chose: a mod's song of that title when `songPath` is that mod's folder,
+  // else the first song of the title (as Find).
+  const CatalogueRow* FindSong(const std::string& title, const std::string& songPath) const;
   // The stock songs of a stage, ordered by track index.
   std::vector<const CatalogueRow*> OfStage(int stage) const;
   // The story weeks: the stock weeks 0 to stockWeeks-1 (always that many; a week's songs in
@@ -93,6 +104,8 @@ class SongCatalogue {
   // Mods add their songs and weeks here.
   void AddSong(CatalogueRow song) { songs_.push_back(std::move(song)); }
   void AddWeek(CatalogueWeek week) { weeks_.push_back(std::move(week)); }
+  // Takes out every song and week a mod added (the mod scan runs again).
+  void RemoveModContent();
 
   // False, with the reason, when the stock file could not be read.
   bool loaded() const { return error_.empty(); }

@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
 #include "menus/main_menu.h"
+#include "mods/mod_scan.h"
 #include "core/settings_keys.h"
 #include "play/player.h"
 
@@ -56,12 +57,13 @@ void MenuMenager::Start() {
   Songdata::Initialize(102);
   LoadSettings();
   if (GlobalDataSfutt::hasLoadedMods) return;
-  // Until the mods have been scanned, the custom characters are exactly those of the mods in
-  // the list (characters added by the character editor are dropped here).
-  GlobalDataSfutt::customCharacters.clear();
-  for (const Mod& mod : GlobalDataSfutt::mods)
-    for (const auto& character : mod.characters) GlobalDataSfutt::customCharacters.push_back(character);
+  // The scan and the gathering of the mods' characters run together, once per process: the
+  // scan sets the flag that would otherwise keep the characters from being gathered. The mod
+  // list's rescan button runs both again.
+  LoadMods();
 }
+
+void MenuMenager::LoadMods() { ModScan::ScanAndInstall(); }
 
 void MenuMenager::ApplySettings() {
   using engine::KeyCode;

@@ -2,7 +2,8 @@
 // MenuMenager: the controller of the menu scene. It decides which of the five menus (title,
 // main menu, story, freeplay, options) is shown, runs the timed transitions between them (a
 // button animation, a black fade, then the switch), sets the menu's beat clock to 102 beats
-// per minute, applies the stored settings and gathers the mods' characters.
+// per minute, applies the stored settings, and on its first start in a process scans the mods
+// and gathers their characters.
 //
 // States (currentMenu): 0 title, 1 main menu (also while freeplay is shown), 2 options,
 // 3 story. IsClicked is set while a transition runs and keeps another from starting (except
@@ -76,6 +77,9 @@ class MenuMenager : public engine::Component {
   engine::Routine LoadOptionsMenu();
 
   void LoadSettings() { ApplySettings(); }
+  // The mod scan: every mods root, into GlobalDataSfutt::mods, the song catalogue and the
+  // custom characters (mods/mod_scan.h).
+  void LoadMods();
   static bool intToBool(int value) { return value != 0; }
   void StartFade();
   static void Play(const engine::Ref<engine::AudioSource>& source);

@@ -12,6 +12,8 @@ const std::vector<std::shared_ptr<engine::Sprite>>* AnimationSystem::FramesOf(co
                                                                               int character) {
   auto& characters = GlobalDataSfutt::customCharacters;
   if (character < 0 || character >= int(characters.size()) || !characters[character]) return nullptr;
+  // A mod character's sheet is decoded when it first plays.
+  if (!characters[character]->LoadFrames()) return nullptr;
   const auto& animations = characters[character]->animations;
   auto it = animations.find(animName);
   return it == animations.end() ? nullptr : &it->second;

@@ -49,6 +49,20 @@ std::string StageDescription(int stage) {
   return "stage \"" + name + "\" (index " + std::to_string(stage) + ")";
 }
 
+// Whether `songPath` is where a freeplay row puts it: the statistics folder or a loaded mod's
+// folder.
+bool FromFreeplayRow(const std::string& songPath) {
+  auto same = [](std::string a, std::string b) {
+    while (a.size() > 1 && a.back() == '/') a.pop_back();
+    while (b.size() > 1 && b.back() == '/') b.pop_back();
+    return a == b;
+  };
+  if (same(songPath, StatsFolder())) return true;
+  for (const Mod& mod : GlobalDataSfutt::mods)
+    if (same(songPath, mod.modPath)) return true;
+  return false;
+}
+
 }  // namespace
 
 void LoadSong::ResetAll() {
@@ -90,34 +104,92 @@ void LoadSong::Start() {
 
   Songdata::songPosition = 0;
   songStarted = false;
+  if (!ChooseSong()) return;
+  StartRoutine(LoadShit());
+}
 
-  // Which track: story mode resumes the stage's week where it was left; freeplay looks the
-  // title up in the catalogue (a title it lacks keeps the stage and track selected before).
+bool LoadSong::ChooseSong() {
+  const SongCatalogue& catalogue = SongCatalogue::Game();
   if (GlobalDataSfutt::isStoryMode) {
+    if (!GlobalDataSfutt::weekKey.empty()) {
+      // A mod's week: the song to resume at, from that week's own key.
+      const auto& songs = GlobalDataSfutt::weekSongs;
+      int& i = GlobalDataSfutt::currentWeekSong;
+      i = engine::Settings::GetInt(settings_keys::ModWeekResumeKey(GlobalDataSfutt::weekKey),
+                                   settings_keys::kModWeekResumePrefix.intDefault);
+      if (i < 0 || i >= int(songs.size())) {
+        if (!songs.empty())
+          engine::Log::Error("The week \"" + GlobalDataSfutt::weekKey + "\" has no song " + std::to_string(i + 1) +
+                             " to resume at; it starts from its first song");
+        i = 0;
+      }
+      if (songs.empty()) {
+        ShowLoadError("The week \"" + GlobalDataSfutt::weekKey + "\" has no songs", "", true);
+        return false;
+      }
+      GlobalDataSfutt::songNameToLoad = songs[std::size_t(i)];
+      const CatalogueRow* row = catalogue.FindSong(songs[std::size_t(i)], GlobalDataSfutt::songPath);
+      if (!row || row->mod.empty()) {
+        ShowLoadError("The song \"" + songs[std::size_t(i)] + "\" of the week \"" + GlobalDataSfutt::weekKey +
+                      "\" is not among the loaded mods' songs");
+        return false;
+      }
+      UseModSong(*row);
+      return true;
+    }
+    // A stock week resumes its stage's week where it was left.
     GlobalDataSfutt::currentWeekSong =
         engine::Settings::GetInt(settings_keys::WeekResumeKey(GlobalDataSfutt::selectedStage),
-                                settings_keys::kWeekResumePrefix.intDefault);
-  } else {
-    const CatalogueRow* row = SongCatalogue::Game().Find(GlobalDataSfutt::songNameToLoad);
-    if (row && row->stage && row->track) {
-      GlobalDataSfutt::selectedStage = int(*row->stage);
-      GlobalDataSfutt::currentWeekSong = int(*row->track);
-    }
-    engine::Log::Info("freplay song  " + GlobalDataSfutt::songNameToLoad);
+                                 settings_keys::kWeekResumePrefix.intDefault);
+    track_ = GlobalDataSfutt::currentWeekSong;
+    return true;
   }
 
-  StartRoutine(LoadShit());
+  // Freeplay looks the title up in the catalogue. A title it lacks keeps the stage and track
+  // selected before, unless it was chosen from a freeplay row: a row of the statistics folder
+  // or of a mod names a song to play, and playing another one in its place would save its
+  // figures under the wrong title.
+  const std::string& title = GlobalDataSfutt::songNameToLoad;
+  engine::Log::Info("freplay song  " + title);
+  const CatalogueRow* row = catalogue.FindSong(title, GlobalDataSfutt::songPath);
+  if (row && !row->mod.empty()) {
+    UseModSong(*row);
+    return true;
+  }
+  if (row && row->stage && row->track) {
+    GlobalDataSfutt::selectedStage = int(*row->stage);
+    GlobalDataSfutt::currentWeekSong = int(*row->track);
+  } else if (FromFreeplayRow(GlobalDataSfutt::songPath)) {
+    ShowLoadError("There is no song \"" + title + "\" in this game or its loaded mods",
+                  "Its statistics are kept; the song itself is no stock song and no loaded mod has it.");
+    return false;
+  }
+  track_ = GlobalDataSfutt::currentWeekSong;
+  return true;
+}
+
+void LoadSong::UseModSong(const CatalogueRow& row) {
+  modSong_ = true;
+  modTitle_ = row.title;
+  track_ = 0;
+  // The song's own files (dialogue, portraits) are the mod's.
+  GlobalDataSfutt::songPath = row.modPath;
+}
+
+std::string LoadSong::StageLabel() const {
+  if (modSong_) return "stage of the mod song \"" + modTitle_ + "\"";
+  return StageDescription(GlobalDataSfutt::selectedStage);
 }
 
 engine::Routine LoadSong::LoadShit() {
   const int stage = GlobalDataSfutt::selectedStage;
-  if (stage < 0 || stage >= int(GlobalDataSfutt::stages.size())) {
+  if (!modSong_ && (stage < 0 || stage >= int(GlobalDataSfutt::stages.size()))) {
     ShowLoadError("There is no stage with index " + std::to_string(stage), "", true);
     co_return;
   }
-  const std::string stageName = GlobalDataSfutt::stages[stage];
+  const std::string stageName = modSong_ ? std::string(kModSongStageName) : GlobalDataSfutt::stages[stage];
   if (!engine::SceneManager::Exists(stageName)) {
-    ShowLoadError("The " + StageDescription(stage) + " is not in this build", "", true);
+    ShowLoadError("The " + StageLabel() + " is not in this build", "", true);
     co_return;
   }
   engine::SceneManager::LoadScene(stageName, engine::LoadSceneMode::Additive);
@@ -133,15 +205,14 @@ engine::Routine LoadSong::LoadShit() {
 
 void LoadSong::PlaySong() {
   StageSettings* stage = StageSettings::instance.Get();
-  const int s = GlobalDataSfutt::selectedStage;
   if (!stage) {
-    ShowLoadError("The " + StageDescription(s) + " has no stage settings", "", true);
+    ShowLoadError("The " + StageLabel() + " has no stage settings", "", true);
     return;
   }
   const auto& charts = stage->ChartsOf(int(GlobalDataSfutt::selectedDifficulty));
-  const int track = GlobalDataSfutt::currentWeekSong;
+  const int track = track_;
   if (track < 0 || track >= int(charts.size())) {
-    ShowLoadError("The " + StageDescription(s) + " has no " + DifficultyWord(GlobalDataSfutt::selectedDifficulty) +
+    ShowLoadError("The " + StageLabel() + " has no " + DifficultyWord(GlobalDataSfutt::selectedDifficulty) +
                       " chart for track index " + std::to_string(track),
                   "", true);
     return;
@@ -151,17 +222,16 @@ void LoadSong::PlaySong() {
 }
 
 engine::Routine LoadSong::SetupSong() {
-  const int track = GlobalDataSfutt::currentWeekSong;
-  const int s = GlobalDataSfutt::selectedStage;
+  const int track = track_;
   auto entryOf = [&](const char* list, auto member) -> std::shared_ptr<engine::AudioClip>* {
     StageSettings* stage = StageSettings::instance.Get();
     if (!stage) {
-      ShowLoadError("The " + StageDescription(s) + " went away while the song was loading", "", true);
+      ShowLoadError("The " + StageLabel() + " went away while the song was loading", "", true);
       return nullptr;
     }
     auto& clips = stage->*member;
     if (track < 0 || track >= int(clips.size())) {
-      ShowLoadError("The " + StageDescription(s) + " has no " + list + " entry for track index " +
+      ShowLoadError("The " + StageLabel() + " has no " + list + " entry for track index " +
                         std::to_string(track),
                     "", true);
       return nullptr;
@@ -185,13 +255,13 @@ engine::Routine LoadSong::SetupSong() {
   if (loading(musicClip) || loading(vocalClip))
     co_await engine::WaitUntil{[this, loading] { return !loading(musicClip) && !loading(vocalClip); }};
   if (!musicClip || !musicClip->isLoaded()) {
-    ShowLoadError("The instrumental of track " + std::to_string(track) + " of the " + StageDescription(s) +
+    ShowLoadError("The instrumental of track " + std::to_string(track) + " of the " + StageLabel() +
                       " could not be loaded",
                   musicClip ? musicClip->error() : "");
     co_return;
   }
   if (vocalClip && !vocalClip->isLoaded())
-    engine::Log::Error("The vocal track of track " + std::to_string(track) + " of the " + StageDescription(s) +
+    engine::Log::Error("The vocal track of track " + std::to_string(track) + " of the " + StageLabel() +
                        " could not be loaded; the song plays without it");
 
   hasVoicesLoaded = true;

@@ -38,6 +38,7 @@
 namespace Gloamreel {
 
 class Countdown;
+struct CatalogueRow;
 
 class LoadSong : public engine::Component {
  public:
@@ -154,6 +155,11 @@ class LoadSong : public engine::Component {
   void SetUpOpponent();
   void HandOver();
   void EndOfSong(bool fromSkip);
+  // Chooses the song and its stage from the global state; false (with the error shown) when
+  // there is nothing to play.
+  bool ChooseSong();
+  void UseModSong(const CatalogueRow& row);
+  std::string StageLabel() const;
 
   bool exiting = false;  // fading out towards the menu scene
   std::string jsonDir;
@@ -161,6 +167,11 @@ class LoadSong : public engine::Component {
   engine::Subscription sectionHandler_;
   std::string loadError_;
   bool songFinished_ = false;
+  // A mod's song plays on the mod song stage, whose lists hold that one song at index 0; a
+  // stock song on its stage's scene at the track index.
+  bool modSong_ = false;
+  std::string modTitle_;
+  int track_ = 0;
 };
 
 }  // namespace Gloamreel

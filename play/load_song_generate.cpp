@@ -195,6 +195,12 @@ void LoadSong::SetUpOpponent() {
     const auto& list = GlobalDataSfutt::customCharacters;
     for (std::size_t i = 0; i < list.size(); ++i)
       if (list[i] && list[i]->characterName == name) custom = static_cast<int>(i);
+    // A mod character's sheet is decoded the first time it plays; one that fails gives way to
+    // "dad" (LoadFrames has logged why).
+    if (custom >= 0 && !list[custom]->LoadFrames()) {
+      engine::Log::Error("The opponent \"" + name + "\" cannot be shown: \"dad\" sings instead");
+      custom = -1;
+    }
     if (custom >= 0) {
       if (auto* enemy = stage->enemyAnimation.Get()) enemy->Initialize(true, custom);
       if (HealthBar* hb = HealthBar::instance.Get()) {
@@ -232,7 +238,7 @@ void LoadSong::SetUpOpponent() {
 
 void LoadSong::HandOver() {
   StageSettings* stage = StageSettings::instance.Get();
-  const int track = GlobalDataSfutt::currentWeekSong;
+  const int track = track_;
   const bool cutscene = stage && !stage->cutVideo.empty() && track >= 0 && track < int(stage->cutVideo.size()) &&
                         stage->cutVideo[track] && GlobalDataSfutt::isStoryMode;
   if (cutscene) {

@@ -8,6 +8,7 @@
 #include "menus/freeplay_item.h"
 #include "menus/menu_menager.h"
 #include "menus/options_menu.h"
+#include "mods/stage_loader.h"
 #include "play/animation_system.h"
 #include "play/camera_controller.h"
 #include "play/cutscene_player.h"
@@ -37,6 +38,7 @@ void GameStatics::ResetAll() {
   AnimationSystem::ResetAll();
   CutscenePlayer::ResetAll();
   PauseScreen::ResetAll();
+  StageLoader::ResetAll();
   // The menu scene.
   MenuMenager::ResetAll();
   OptionsMenu::ResetAll();

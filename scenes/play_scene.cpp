@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/video/video_player.h"
+#include "play/animation_system.h"
 #include "play/camera_controller.h"
 #include "play/countdown.h"
 #include "play/cutscene_player.h"
@@ -343,6 +344,9 @@ void AddPlayerInput() {
   go->AddComponent<Player>();
 }
 
+// The frame player a custom opponent from a mod sings through.
+void AddFramePlayer() { GameObject::Create("Animation System")->AddComponent<AnimationSystem>(); }
+
 void AddCameraController(GameObject& camera, LoadSong& song) {
   auto* cc = camera.AddComponent<CameraController>();
   if (engine::Transform* one = song.player1Notes.Get()) cc->rightNote = &one->gameObject();
@@ -368,6 +372,7 @@ void BuildPlayScene(engine::Scene& /*scene*/) {
   // What needs the rest of the scene made first: the player's input, the camera's glide between
   // the rows, the countdown's voices and pictures, the rating popup, the touch layouts.
   AddPlayerInput();
+  AddFramePlayer();
   AddCameraController(*camera, *song);
   WireCountdown(*song);
   song->ratingObject = RatingPopupPrefab();

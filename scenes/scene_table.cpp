@@ -4,6 +4,7 @@
 #include "scenes/menu_scene.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/play_scene.h"
+#include "scenes/stages/mod_song_stage.h"
 #include "scenes/stages/stage_builder.h"
 #include "scenes/test_stage.h"
 
@@ -17,6 +18,7 @@ void RegisterScenes() {
   engine::SceneManager::Register(kPlayScene, kPlaySceneName, BuildPlayScene);
   engine::SceneManager::Register(kGameOverScene, kGameOverSceneName, BuildGameOverScene);
   RegisterStockStages();
+  RegisterModSongStage();
   TestStage::Register();
 }
 

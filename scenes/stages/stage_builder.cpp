@@ -145,12 +145,10 @@ void BuildBackground(const StageDescription& d) {
   }
 }
 
-// A singer or the girlfriend: a sprite drawn by its controller, feet on the floor line.
-GameObject* Performer(const std::string& name, std::shared_ptr<engine::RuntimeAnimatorController> controller, float x,
-                      float feetY, int order, engine::Animator** animatorOut) {
+// A singer or the girlfriend: a sprite drawn by its controller, feet at `at`.
+GameObject* Performer(const std::string& name, std::shared_ptr<engine::RuntimeAnimatorController> controller,
+                      Vector3 at, int order, engine::Animator** animatorOut) {
   GameObject* go = GameObject::Create(name);
-  Vector3 at = StagePoint(0, feetY);
-  at.x = x;
   go->transform().SetLocalPosition(at);
   go->transform().SetLocalScale({kCharacterScale, kCharacterScale, 1});
   go->AddComponent<engine::SpriteRenderer>()->sortingOrder = order;
@@ -209,6 +207,25 @@ void AddSongs(const StageDescription& d, StageSettings& s, GameObject& holder) {
   }
 }
 
+// A mod's song as the stage's one track: its charts now (a difficulty it lacks plays its
+// normal chart, which the mod loader put in its place), its tracks decoded on demand.
+void AddSong(const StageSong& song, StageSettings& s, GameObject& holder) {
+  const char* names[3] = {"easy.json", "normal.json", "hard.json"};
+  const int d = int(GlobalDataSfutt::selectedDifficulty);
+  const std::string& chosen = song.files.charts[std::size_t(d >= 0 && d < 3 ? d : 1)];
+  if (d >= 0 && d < 3 && chosen != engine::Files::Join(song.files.folder, names[d]))
+    engine::Log::Info("The song \"" + song.title + "\" has no " + names[d] + ": its normal chart is played");
+  s.easy.push_back(ReadChart(song.files.charts[0]));
+  s.normal.push_back(ReadChart(song.files.charts[1]));
+  s.hard.push_back(ReadChart(song.files.charts[2]));
+  auto* loader = holder.AddComponent<StageClipLoader>();
+  loader->fixedTrack = 0;
+  loader->AddTrack(song.files.inst, song.files.voices);
+  s.instsWeek.push_back(loader->tracks().back().inst);
+  s.voicesWeek.push_back(loader->tracks().back().voices);
+  loader->Request(0);
+}
+
 // The opponent the current track's chart names, if this stage has it: shown from the first
 // frame (note generation makes the same choice again when the song starts).
 std::string OpeningOpponent(const StageDescription& d) {
@@ -225,7 +242,67 @@ Vector3 StagePoint(float px, float py) {
   return {(px - kArtWidth / 2) * kStageScale / 100.f, (kArtHeight / 2 - py) * kStageScale / 100.f, 0};
 }
 
-void BuildStockStage(const StageDescription& d) {
+namespace {
+
+struct Cast {
+  StageSettings* settings = nullptr;
+  GameObject* holder = nullptr;
+};
+
+// The girlfriend, the opponent (drawn as `opening` until the song chooses) and the player
+// character, their components, the camera anchors and the StageSettings naming `names`.
+Cast BuildCast(const CastPlaces& at, const std::vector<std::string>& names,
+               const std::vector<std::shared_ptr<Character>>& characters, const std::shared_ptr<Character>& opening) {
+  engine::Animator* gfAnimator = nullptr;
+  GameObject* gf = Performer("gf", LoadController("controllers/gf.json"), at.gf, at.gfOrder, &gfAnimator);
+  gf->AddComponent<GfBop>()->gfAnimator = gfAnimator;
+
+  engine::Animator* enemyAnimator = nullptr;
+  GameObject* opponent = Performer("Opponent", opening ? opening->overrideAnimator : nullptr, at.opponent,
+                                   at.opponentOrder, &enemyAnimator);
+  auto* enemy = opponent->AddComponent<opponentAnimations>();
+  enemy->enemyAnimator = enemyAnimator;
+  enemy->spriteRenderer = opponent->GetComponent<engine::SpriteRenderer>();
+
+  engine::Animator* bfAnimator = nullptr;
+  GameObject* bf = Performer("bf", LoadController("controllers/bf.json"), at.bf, at.bfOrder, &bfAnimator);
+  auto* bfAnim = bf->AddComponent<BfAnimations>();
+  bfAnim->bfAnimator = bfAnimator;
+
+  GameObject* settingsGo = GameObject::Create("Stage Settings");
+  auto* s = settingsGo->AddComponent<StageSettings>();
+  GameObject* playerCam = GameObject::Create("Player Camera", &settingsGo->transform());
+  playerCam->transform().SetLocalPosition(at.playerCam);
+  GameObject* enemyCam = GameObject::Create("Enemy Camera", &settingsGo->transform());
+  enemyCam->transform().SetLocalPosition(at.enemyCam);
+  s->playerCam = playerCam;
+  s->enemyCam = enemyCam;
+  s->boyfriendAnimation = bfAnim;
+  s->enemyAnimation = enemy;
+  s->gf = gf;
+  s->bf = bf;
+  s->playerLayer = at.bfOrder;
+  s->gfLayer = at.gfOrder;
+  s->enemyLayer = at.opponentOrder;
+  s->characterNames = names;
+  s->characters = characters;
+  return {s, settingsGo};
+}
+
+// Shown on its own (a preview, a screenshot), a stage brings a camera like the play scene's.
+void StageCamera(engine::Color clear) {
+  if (engine::Camera::main()) return;
+  GameObject* cam = GameObject::Create("Stage Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetLocalPosition({0, 0, -10});
+  auto* c = cam->AddComponent<engine::Camera>();
+  c->orthographicSize = play_layout::kCameraSize;
+  c->backgroundColor = clear;
+}
+
+}  // namespace
+
+void BuildStockStage(const StageDescription& d, const StageSong* song) {
   BuildingScope scope;
   BuildBackground(d);
 
@@ -234,54 +311,34 @@ void BuildStockStage(const StageDescription& d) {
   std::shared_ptr<Character> dad = MakeCharacter("dad", icons.get());
   std::shared_ptr<Character> rival = MakeCharacter(own, icons.get());
 
-  engine::Animator* gfAnimator = nullptr;
-  GameObject* gf = Performer("gf", LoadController("controllers/gf.json"), d.gfX, d.feetY - 8, stage_order::kGf,
-                             &gfAnimator);
-  gf->AddComponent<GfBop>()->gfAnimator = gfAnimator;
+  CastPlaces at;
+  auto feet = [&](float x, float feetY) {
+    Vector3 p = StagePoint(0, feetY);
+    p.x = x;
+    return p;
+  };
+  at.gf = feet(d.gfX, d.feetY - 8);
+  at.opponent = feet(d.opponentX, d.feetY);
+  at.bf = feet(d.bfX, d.feetY);
+  // A mod's song shows "dad" until its chart has chosen.
+  const std::shared_ptr<Character>& opening = !song && OpeningOpponent(d) == own ? rival : dad;
+  Cast cast = BuildCast(at, {"dad", own}, {dad, rival}, opening);
+  if (song) AddSong(*song, *cast.settings, *cast.holder);
+  else AddSongs(d, *cast.settings, *cast.holder);
 
-  engine::Animator* enemyAnimator = nullptr;
-  const std::shared_ptr<Character>& opening = OpeningOpponent(d) == own ? rival : dad;
-  GameObject* opponent = Performer("Opponent", opening->overrideAnimator, d.opponentX, d.feetY,
-                                   stage_order::kOpponent, &enemyAnimator);
-  auto* enemy = opponent->AddComponent<opponentAnimations>();
-  enemy->enemyAnimator = enemyAnimator;
-  enemy->spriteRenderer = opponent->GetComponent<engine::SpriteRenderer>();
-
-  engine::Animator* bfAnimator = nullptr;
-  GameObject* bf = Performer("bf", LoadController("controllers/bf.json"), d.bfX, d.feetY, stage_order::kBf,
-                             &bfAnimator);
-  auto* bfAnim = bf->AddComponent<BfAnimations>();
-  bfAnim->bfAnimator = bfAnimator;
-
-  GameObject* settingsGo = GameObject::Create("Stage Settings");
-  auto* s = settingsGo->AddComponent<StageSettings>();
-  GameObject* playerCam = GameObject::Create("Player Camera", &settingsGo->transform());
-  playerCam->transform().SetLocalPosition({kAnchorX, 0, -10});
-  GameObject* enemyCam = GameObject::Create("Enemy Camera", &settingsGo->transform());
-  enemyCam->transform().SetLocalPosition({-kAnchorX, 0, -10});
-  s->playerCam = playerCam;
-  s->enemyCam = enemyCam;
-  s->boyfriendAnimation = bfAnim;
-  s->enemyAnimation = enemy;
-  s->gf = gf;
-  s->bf = bf;
-  s->playerLayer = stage_order::kBf;
-  s->gfLayer = stage_order::kGf;
-  s->enemyLayer = stage_order::kOpponent;
-  s->characterNames = {"dad", own};
-  s->characters = {dad, rival};
-  AddSongs(d, *s, *settingsGo);
-
-  // Shown on its own (a preview, a screenshot), the stage brings a camera like the play scene's.
-  if (!engine::Camera::main()) {
-    GameObject* cam = GameObject::Create("Stage Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().SetLocalPosition({0, 0, -10});
-    auto* c = cam->AddComponent<engine::Camera>();
-    c->orthographicSize = play_layout::kCameraSize;
-    c->backgroundColor = d.clear;
-  }
+  StageCamera(d.clear);
   Held() = std::move(scope.now);  // the previous stage's set goes only now, after this one took what it shares
+}
+
+StageSettings* BuildBaseStage(const CastPlaces& places, const StageSong& song) {
+  BuildingScope scope;
+  auto icons = LoadSheet("sprites/icons.xml");
+  std::shared_ptr<Character> dad = MakeCharacter("dad", icons.get());
+  Cast cast = BuildCast(places, {"dad"}, {dad}, dad);
+  AddSong(song, *cast.settings, *cast.holder);
+  StageCamera({0.07f, 0.06f, 0.1f, 1});
+  Held() = std::move(scope.now);
+  return cast.settings;
 }
 
 void ReleaseStockStageCache() { Held() = LastStage{}; }

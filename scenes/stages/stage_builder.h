@@ -9,6 +9,7 @@
 // it still covers the view while the camera glides between the anchors (x = +-kAnchorX).
 #include <string>
 
+#include "core/song_catalogue.h"
 #include "engine/scene/scene.h"
 #include "scenes/stages/stage_table.h"
 
@@ -28,8 +29,30 @@ inline constexpr int kBack = -100, kFloor = -95, kPropBehind = -80, kGf = -40, k
 // Back frame), at depth 0.
 engine::Vector3 StagePoint(float px, float py);
 
-// Builds `stage` into the scene being built.
-void BuildStockStage(const StageDescription& stage);
+class StageSettings;
+
+// One song a stage holds in place of its stock songs, as track 0: a mod's song.
+struct StageSong {
+  std::string title;
+  SongFiles files;
+};
+
+// Where a stage's cast stands (the points under their feet, in world units), in which order
+// they are drawn, and where the camera anchors are.
+struct CastPlaces {
+  engine::Vector3 gf, opponent, bf;
+  int gfOrder = stage_order::kGf, opponentOrder = stage_order::kOpponent, bfOrder = stage_order::kBf;
+  engine::Vector3 playerCam{kAnchorX, 0, -10}, enemyCam{-kAnchorX, 0, -10};
+};
+
+// Builds `stage` into the scene being built; with `song`, the stage holds that one song
+// instead of its own (the stage's characters stay).
+void BuildStockStage(const StageDescription& stage, const StageSong* song = nullptr);
+
+// A plain stage of the stock cast alone, for a mod's custom stage to be built on: the
+// girlfriend, "dad" as the opponent and the player character at `places`, the camera anchors,
+// and a StageSettings whose only built-in opponent is "dad", holding `song` as track 0.
+StageSettings* BuildBaseStage(const CastPlaces& places, const StageSong& song);
 
 // The sheets and controllers of the last stage built are kept for its next load (a story week
 // reloads the play scene, and its stage, for every song); this lets them go.

@@ -44,29 +44,33 @@ void StageClipLoader::AddTrack(const std::string& instPath, const std::string& v
   t.instPath = instPath;
   t.voicesPath = voicesPath;
   t.inst = Shell(instPath);
-  t.voices = Shell(voicesPath);
+  if (!voicesPath.empty()) t.voices = Shell(voicesPath);  // a song may have no vocal track
   tracks_.push_back(std::move(t));
 }
 
 void StageClipLoader::Request(int track) {
   if (track < 0 || track >= int(tracks_.size())) return;
   Track& t = tracks_[std::size_t(track)];
-  auto start = [](const std::string& path, engine::AudioClip& clip, std::shared_ptr<engine::AudioClipRequest>& req) {
-    if (clip.loadState() != engine::AudioDataLoadState::Unloaded) return;
-    clip.SetLoading();
-    req = engine::AudioClipRequest::Get(FileUrl(path), engine::AudioType::OGGVORBIS);
+  auto start = [](const std::string& path, engine::AudioClip* clip, std::shared_ptr<engine::AudioClipRequest>& req) {
+    if (!clip || clip->loadState() != engine::AudioDataLoadState::Unloaded) return;
+    clip->SetLoading();
+    const bool mp3 = path.size() > 4 && (path.compare(path.size() - 4, 4, ".mp3") == 0 ||
+                                         path.compare(path.size() - 4, 4, ".MP3") == 0);
+    req = engine::AudioClipRequest::Get(FileUrl(path), mp3 ? engine::AudioType::MPEG : engine::AudioType::OGGVORBIS);
   };
-  start(t.instPath, *t.inst, t.instRequest);
-  start(t.voicesPath, *t.voices, t.voicesRequest);
+  start(t.instPath, t.inst.get(), t.instRequest);
+  start(t.voicesPath, t.voices.get(), t.voicesRequest);
 }
 
+int StageClipLoader::Selected() const { return fixedTrack >= 0 ? fixedTrack : GlobalDataSfutt::currentWeekSong; }
+
 void StageClipLoader::Update() {
-  Request(GlobalDataSfutt::currentWeekSong);
+  Request(Selected());
   // On the manual clock (headless runs) frames outrun the decoder, so the selected track is
   // waited for here: every run then reaches the same picture at the same frame, as the video
   // player does for its pictures.
   if (engine::Engine::manualClock()) {
-    const int i = GlobalDataSfutt::currentWeekSong;
+    const int i = Selected();
     if (i >= 0 && i < int(tracks_.size())) {
       Track& t = tracks_[std::size_t(i)];
       if (t.instRequest) t.instRequest->Wait();
@@ -74,8 +78,8 @@ void StageClipLoader::Update() {
     }
   }
   for (Track& t : tracks_) {
-    Settle(t.instRequest, *t.inst);
-    Settle(t.voicesRequest, *t.voices);
+    if (t.inst) Settle(t.instRequest, *t.inst);
+    if (t.voices) Settle(t.voicesRequest, *t.voices);
   }
 }
 

@@ -23,7 +23,12 @@ class StageClipLoader : public engine::Component {
     std::shared_ptr<engine::AudioClipRequest> instRequest, voicesRequest;
   };
 
-  // Adds a track whose clips are the files given (not loaded yet).
+  // The track played: GlobalDataSfutt::currentWeekSong, unless a stage holds one song only
+  // (a mod song's stage sets 0).
+  int fixedTrack = -1;
+
+  // Adds a track whose clips are the files given (not loaded yet); ".mp3" files decode as MP3,
+  // the others as OGG. Without a vocal file the track's voices clip is null.
   void AddTrack(const std::string& instPath, const std::string& voicesPath);
   const std::vector<Track>& tracks() const { return tracks_; }
   // Starts decoding a track's clips (once); out-of-range indexes are ignored.
@@ -34,6 +39,7 @@ class StageClipLoader : public engine::Component {
   void Update() override;
 
  private:
+  int Selected() const;
   std::vector<Track> tracks_;
 };
 

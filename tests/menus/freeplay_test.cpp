@@ -39,6 +39,7 @@ TEST_F(Freeplay, RowsFollowTheFoldersCreationTimeThenTheModsSongs) {
   mod.modPath = h.dataDir() + "/mods/Mine";
   mod.songNames = {"Mod One", "Mod Two"};
   GlobalDataSfutt::mods = {mod};
+  GlobalDataSfutt::hasLoadedMods = true;  // as the mod scan leaves it
   OpenFreeplay();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Zebra Crossing", "Apple Pie", "Midnight", "Mod One", "Mod Two"}));
   EXPECT_EQ(freeplay().length(), 5);
@@ -54,6 +55,7 @@ TEST_F(Freeplay, ModSongsAloneAreRowsZeroAndOneWithTheFirstEnlarged) {
   mod.modPath = h.dataDir() + "/mods/Mine";
   mod.songNames = {"Mod One", "Mod Two"};
   GlobalDataSfutt::mods = {mod};
+  GlobalDataSfutt::hasLoadedMods = true;  // as the mod scan leaves it
   OpenFreeplay();
   ASSERT_EQ(Rows(), (std::vector<std::string>{"Mod One", "Mod Two"}));
   auto* first = freeplay().items[0]->GetComponent<engine::Text>();
@@ -157,6 +159,7 @@ TEST_F(Freeplay, TheOkButtonStartsTheSelectedRowOfAModWithItsFolder) {
   mod.modPath = h.dataDir() + "/mods/Mine";
   mod.songNames = {"Mod One"};
   GlobalDataSfutt::mods = {mod};
+  GlobalDataSfutt::hasLoadedMods = true;  // as the mod scan leaves it
   OpenFreeplay();
   freeplay().ClickOk();
   h.RunFor(1.3);

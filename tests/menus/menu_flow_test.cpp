@@ -1,6 +1,7 @@
 // The menu scene as a player goes through it: the title, the main menu and the transitions to
 // and from the sub-menus, re-entering the scene after a song, and the tools list.
 #include "menu_test_support.h"
+#include "tests/mods/mod_fixture.h"
 
 #include "menus/tools_list.h"
 
@@ -196,26 +197,28 @@ TEST_F(MenuFlow, ReenteringAfterASongOpensStoryOrFreeplayAtOnce) {
   }
 }
 
-TEST_F(MenuFlow, EveryVisitRebuildsTheCustomCharactersFromTheMods) {
-  Mod mod;
-  auto a = std::make_shared<VantryCharacter>();
-  a->characterName = "a";
-  auto b = std::make_shared<VantryCharacter>();
-  b->characterName = "b";
-  mod.characters = {a, b};
-  GlobalDataSfutt::mods = {mod};
+TEST_F(MenuFlow, TheFirstVisitScansTheModsAndGathersTheirCharactersOnce) {
+  const std::string mod = engine::Files::PersistentDataPath() + "/Mods/Two";
+  mod_test::WriteMeta(mod, "Two characters");
+  mod_test::WriteSimpleCharacter(mod + "/Characters/b", "b");
+  mod_test::WriteSimpleCharacter(mod + "/Characters/a", "a");
   auto added = std::make_shared<VantryCharacter>();
   added->characterName = "from the editor";
   GlobalDataSfutt::customCharacters = {added};
   LoadMenu();
-  ASSERT_EQ(GlobalDataSfutt::customCharacters.size(), 2u);
+  EXPECT_TRUE(GlobalDataSfutt::hasLoadedMods);
+  ASSERT_EQ(GlobalDataSfutt::mods.size(), 1u);
+  ASSERT_EQ(GlobalDataSfutt::customCharacters.size(), 3u);
   EXPECT_EQ(GlobalDataSfutt::customCharacters[0]->characterName, "a");
   EXPECT_EQ(GlobalDataSfutt::customCharacters[1]->characterName, "b");
+  EXPECT_EQ(GlobalDataSfutt::customCharacters[2], added) << "a character the editor registered stays";
 
-  GlobalDataSfutt::hasLoadedMods = true;
-  GlobalDataSfutt::customCharacters = {added};
+  // Later visits of the menu leave the list alone: the scan ran once in this process.
+  std::filesystem::remove_all(mod);
+  GlobalDataSfutt::customCharacters.pop_back();
   LoadMenu();
-  EXPECT_EQ(GlobalDataSfutt::customCharacters.size(), 1u) << "after the mod scan the list is left alone";
+  EXPECT_EQ(GlobalDataSfutt::mods.size(), 1u);
+  EXPECT_EQ(GlobalDataSfutt::customCharacters.size(), 2u);
 }
 
 TEST_F(MenuFlow, ToolsListTakesTheKeysAndOpensATool) {
