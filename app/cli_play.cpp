@@ -22,6 +22,7 @@
 #include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/player.h"
+#include "play/results_card.h"
 #include "scenes/headless_play.h"
 #include "scenes/play_scene.h"
 #include "scenes/scene_table.h"
@@ -53,6 +54,8 @@ class HeadlessEngine {
     engine::Audio::Init(true);
     engine::Input::SetBackend(std::make_unique<engine::ScriptedInput>());
     Gloamreel::RegisterScenes();
+    // Nobody is there to read a results card: the song ends the run.
+    Gloamreel::ResultsCard::skip = true;
   }
   ~HeadlessEngine() {
     engine::Engine::Shutdown();

@@ -19,6 +19,7 @@
 #include "engine/scene/scene.h"
 #include "app/cli_play.h"
 #include "play/load_song.h"
+#include "play/results_card.h"
 #include "scenes/scene_table.h"
 
 #if __has_include("app/cli_chart.h")
@@ -279,7 +280,11 @@ int Run(const std::vector<std::string>& argsIn) {
   try {
     if (!o.playChart.empty()) return RunPlayChart(o);
     if (!o.autoplay.empty()) return RunAutoplay(o);
-    if (o.demo) Gloamreel::LoadSong::botEverySong = true;
+    if (o.demo) {
+      // Attract mode: the bot plays every song, and the run goes straight on after each.
+      Gloamreel::LoadSong::botEverySong = true;
+      Gloamreel::ResultsCard::skip = true;
+    }
     return RunGame(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gloamreel: %s\n", e.what());

@@ -69,7 +69,12 @@ class GlobalDataSfutt {
   static std::optional<T> LoadFile(const std::string& _destination);
 
   // Story progression and the way back to the menu (written with the story menu).
+  // LoadNextStoryModeSong is AdvanceStoryWeek, then the next song's play scene when the week
+  // goes on, else the menu scene.
   static void LoadNextStoryModeSong();
+  // The bookkeeping of a finished story song: the week's stored score and resume point, the
+  // next song's title; at the week's end the menu's next entry. True when the week goes on.
+  static bool AdvanceStoryWeek();
   static void GoToMainMenu();
 
   // Back to the values of a fresh process (tests).

@@ -29,6 +29,18 @@ int AddSaturating(int a, int b) {
 }  // namespace
 
 void GlobalDataSfutt::LoadNextStoryModeSong() {
+  if (AdvanceStoryWeek()) {
+    // The next song of the week, in a fresh play scene.
+    Songdata::ResetThings();
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    const int index = active && active->buildIndex() >= 0 ? active->buildIndex() : kPlayScene;
+    engine::SceneManager::LoadScene(index);
+  } else {
+    GoToMainMenu();
+  }
+}
+
+bool GlobalDataSfutt::AdvanceStoryWeek() {
   // The finished song's score goes to the week the story menu started.
   const bool modWeek = !weekKey.empty();
   const std::string scoreKey =
@@ -41,23 +53,19 @@ void GlobalDataSfutt::LoadNextStoryModeSong() {
 
   const std::string resumeKey =
       modWeek ? settings_keys::ModWeekResumeKey(weekKey) : settings_keys::WeekResumeKey(selectedStage);
-  if (currentWeekSong >= 0 && currentWeekSong < int(weekSongs.size())) {
-    // The next song of the week, in a fresh play scene.
+  const bool goesOn = currentWeekSong >= 0 && currentWeekSong < int(weekSongs.size());
+  if (goesOn) {
     engine::Settings::SetInt(resumeKey, currentWeekSong);
     songNameToLoad = weekSongs[currentWeekSong];
-    Songdata::ResetThings();
-    engine::Scene* active = engine::SceneManager::GetActiveScene();
-    const int index = active && active->buildIndex() >= 0 ? active->buildIndex() : kPlayScene;
-    engine::SceneManager::LoadScene(index);
   } else {
     // The week is over: the next visit starts it from its first song, and the story menu opens
     // on the entry after it.
     engine::Settings::SetInt(resumeKey, 0);
     engine::Log::Info("this currentWeekSong " + std::to_string(0));
     selectedWeek += 1;
-    GoToMainMenu();
   }
   engine::Log::Info("this currentWeekSong " + std::to_string(currentWeekSong));
+  return goesOn;
 }
 
 void GlobalDataSfutt::GoToMainMenu() { engine::SceneManager::LoadScene(kMenuScene); }

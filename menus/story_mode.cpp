@@ -3,6 +3,7 @@
 #include "core/diffuculty.h"
 #include "core/global_data_sfutt.h"
 #include "core/scene_indexes.h"
+#include "core/song_results.h"
 #include "engine/input/input.h"
 #include "engine/io/settings.h"
 #include "engine/platform/log.h"
@@ -184,6 +185,7 @@ engine::Routine StoryMode::LoadWeek() {
     co_return;
   }
   GlobalDataSfutt::isStoryMode = true;
+  WeekResults::Start();
   if (MenuMenager* menu = MenuMenager::instance.Get(); menu && menu->selectSound) menu->selectSound->Play();
   GlobalDataSfutt::weekSongs = week->tracks;
   GlobalDataSfutt::currentWeekSong = 0;

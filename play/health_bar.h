@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/player_stat.h"
+#include "core/song_results.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -30,6 +31,8 @@ class HealthBar : public engine::Component {
   engine::Ref<engine::RectTransform> playerRec, opponentRec;  // taken from the icons at start
   int hp = 50;
   PlayerStat playerOneStats;
+  // How many of player one's hits got each rating (shown on the results card, not saved).
+  RatingCounts playerOneRatings;
   engine::Ref<engine::Text> scoreText;
   engine::Ref<engine::Text> songText;
 

@@ -5,6 +5,8 @@
 #include "core/global_data_sfutt.h"
 #include "core/scene_indexes.h"
 #include "core/settings_keys.h"
+#include "core/song_results.h"
+#include "core/spaced_name.h"
 #include "core/song_catalogue.h"
 #include "core/songdata.h"
 #include "core/stats_file.h"
@@ -20,6 +22,8 @@
 #include "play/health_bar.h"
 #include "play/number_format.h"
 #include "play/player.h"
+#include "play/results_card.h"
+#include "play/song_caption.h"
 #include "play/stage_settings.h"
 
 
@@ -320,18 +324,60 @@ void LoadSong::EndOfSong(bool fromSkip) {
     if (Player::demoMode) Player::demoMode = false;
     engine::Adverts::ShowInterstitial();
   }
+  SongResults played;
+  played.songs = 1;
+  if (HealthBar* hb = HealthBar::instance.Get()) {
+    played.stats = hb->playerOneStats;
+    played.ratings = hb->playerOneRatings;
+  }
+  // The results card follows a played song (not a skipped one) at the end of freeplay and of
+  // a story week, unless the run plays unattended.
+  const bool card = !fromSkip && !ResultsCard::skip && ResultsCard::instance;
+  const std::string difficulty = DiffucultyName(GlobalDataSfutt::selectedDifficulty);
   if (GlobalDataSfutt::isStoryMode) {
     const int i = GlobalDataSfutt::currentWeekSong;
     if (i >= 0 && i < int(GlobalDataSfutt::weekSongs.size()))
       SaveStats(GlobalDataSfutt::weekSongs[i]);
     else
       engine::Log::Error("The week has no song at index " + std::to_string(i) + ": no statistics were saved");
-    if (HealthBar* hb = HealthBar::instance.Get()) GlobalDataSfutt::weekScore = hb->playerOneStats.currentScore;
-    GlobalDataSfutt::LoadNextStoryModeSong();
+    GlobalDataSfutt::weekScore = played.stats.currentScore;
+    WeekResults::Add(played);
+    const bool lastSong = i + 1 >= int(GlobalDataSfutt::weekSongs.size());
+    if (card && lastSong) {
+      // The week's progress is stored at once; the menu follows the card.
+      const int stage = GlobalDataSfutt::selectedStage;
+      const std::string week = stage >= 0 && stage < int(GlobalDataSfutt::stages.size())
+                                   ? SpacedName(GlobalDataSfutt::stages[stage])
+                                   : std::string("The week");
+      std::string trackList;
+      for (const std::string& t : GlobalDataSfutt::weekSongs) trackList += (trackList.empty() ? "" : ", ") + t;
+      GlobalDataSfutt::AdvanceStoryWeek();
+      StartRoutine(ShowResults("WEEK COMPLETE", week + " - " + difficulty, trackList, WeekResults::totals, true));
+    } else {
+      GlobalDataSfutt::LoadNextStoryModeSong();
+    }
   } else {
     SaveStats(GlobalDataSfutt::songNameToLoad);
-    StartRoutine(GoToMainMenu());
+    if (card)
+      StartRoutine(ShowResults("SONG COMPLETE", GlobalDataSfutt::songNameToLoad + " - " + difficulty, "", played, false));
+    else
+      StartRoutine(GoToMainMenu());
   }
+}
+
+engine::Routine LoadSong::ShowResults(std::string heading, std::string caption, std::string tracks, SongResults results,
+                                      bool weekEnd) {
+  if (ResultsCard* card = ResultsCard::instance.Get()) {
+    card->Show(heading, caption, tracks, results);
+    co_await engine::WaitUntil{[] {
+      ResultsCard* c = ResultsCard::instance.Get();
+      return !c || !c->showing();
+    }};
+  }
+  if (weekEnd)
+    GlobalDataSfutt::GoToMainMenu();
+  else
+    StartRoutine(GoToMainMenu());
 }
 
 void LoadSong::SkipLevel() { EndOfSong(true); }

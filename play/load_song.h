@@ -6,7 +6,8 @@
 // countdown, starts the music together with the song stopwatch that times every note, drives
 // the beat clock every frame, applies tempo changes at section boundaries, handles pause,
 // restart and quit, and at the end of the music saves the statistics and moves on to the next
-// story song or back to the menu scene.
+// story song or back to the menu scene (after the results card at the end of a freeplay song
+// and of a story week).
 //
 // A chart that cannot be read or generated, or a stage without the selected track, never
 // leaves the player stuck: the error is logged and shown on screen, and Return or Escape goes
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "chart/vantry_song.h"
+#include "core/song_results.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -147,6 +149,10 @@ class LoadSong : public engine::Component {
   engine::Routine LoadShit();
   engine::Routine SetupSong();
   engine::Routine GoToMainMenu();
+  // Shows the results card, and once it closes goes back to the menu (the week's end: at once,
+  // as the story progression does; freeplay: with the fade).
+  engine::Routine ShowResults(std::string heading, std::string caption, std::string tracks, SongResults results,
+                              bool weekEnd);
   engine::Routine DumbThing(int _type);
   engine::Routine DumbThingSinger(int _type);
   void GenerateSong();

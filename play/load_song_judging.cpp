@@ -86,6 +86,7 @@ void LoadSong::NoteHit(NoteObject* note) {
       if (hb) {
         PlayerStat& s = hb->playerOneStats;
         s.totalNoteHits += 1;
+        hb->playerOneRatings.Count(int(rating));
         switch (rating) {
           case Rating::Sick:
             hb->AddHp(5);

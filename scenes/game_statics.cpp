@@ -2,6 +2,7 @@
 
 #include "core/global_data_sfutt.h"
 #include "core/song_catalogue.h"
+#include "core/song_results.h"
 #include "core/songdata.h"
 #include "engine/platform/advert.h"
 #include "engine/platform/file_browser.h"
@@ -16,6 +17,7 @@
 #include "play/load_song.h"
 #include "play/pause_screen.h"
 #include "play/player.h"
+#include "play/results_card.h"
 #include "play/song_time_bar.h"
 #include "play/stage_settings.h"
 #include "scenes/play_scene_art.h"
@@ -28,6 +30,7 @@ void GameStatics::ResetAll() {
   GlobalDataSfutt::ResetAll();
   Songdata::ResetAll();
   SongCatalogue::ResetAll();
+  WeekResults::ResetAll();
   // The play scene.
   Player::ResetAll();
   LoadSong::ResetAll();
@@ -39,6 +42,7 @@ void GameStatics::ResetAll() {
   CutscenePlayer::ResetAll();
   PauseScreen::ResetAll();
   StageLoader::ResetAll();
+  ResultsCard::ResetAll();
   // The menu scene.
   MenuMenager::ResetAll();
   OptionsMenu::ResetAll();

@@ -33,6 +33,7 @@
 #include "scenes/play_countdown.h"
 #include "scenes/play_pause_menu.h"
 #include "scenes/play_rating_popup.h"
+#include "scenes/play_results_card.h"
 #include "scenes/play_scene_ui.h"
 #include "scenes/play_touch_layouts.h"
 
@@ -301,6 +302,7 @@ void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud, Game
   overlay->AddComponent<engine::Canvas>()->sortingOrder = 50;
 
   song.pauseScreen = BuildPauseMenu(overlay->transform(), song);
+  BuildResultsCard(*overlay);
 
   GameObject* error = GameObject::Create("Load Error", &overlay->transform());
   engine::RectTransform::Of(*error)->Stretch();

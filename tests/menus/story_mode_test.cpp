@@ -2,6 +2,7 @@
 // songs of a week (scores and resume point), and the two link entries.
 #include "menu_test_support.h"
 
+#include "core/song_results.h"
 #include "menus/week_data.h"
 
 namespace menu_test {
@@ -140,8 +141,12 @@ TEST_F(Story, ReturnStartsTheSelectedWeekAndItsScoresGoToThatWeek) {
   Press(KeyCode::DownArrow);
   Press(KeyCode::DownArrow);
   h.RunFor(0.8);
+  WeekResults::totals.songs = 3;  // the totals an earlier week left
+  WeekResults::totals.stats.currentScore = 500;
   Press(KeyCode::Return);
   EXPECT_TRUE(GlobalDataSfutt::isStoryMode);
+  EXPECT_EQ(WeekResults::totals.songs, 0) << "the week's totals start again";
+  EXPECT_EQ(WeekResults::totals.stats.currentScore, 0);
   EXPECT_EQ(GlobalDataSfutt::weekSongs, (std::vector<std::string>{"Two A", "Two B", "Two C"}));
   EXPECT_EQ(GlobalDataSfutt::currentWeekSong, 0);
   EXPECT_EQ(GlobalDataSfutt::songNameToLoad, "Two A");

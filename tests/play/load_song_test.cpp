@@ -6,6 +6,7 @@
 #include "engine/input/key_code.h"
 #include "engine/io/files.h"
 #include "engine/io/settings.h"
+#include "play/results_card.h"
 #include "play_test_support.h"
 
 namespace play_test {
@@ -130,7 +131,11 @@ TEST_F(SongFlow, TheSongEndsAtTheEndOfItsMusicAndSavesTheStatistics) {
   EXPECT_EQ(saved.hitNotes, 2);
   EXPECT_EQ(saved.totalSickHits, 2);
   EXPECT_EQ(saved.currentScore, 20);
-  // The fade, then the menu.
+  // The results card (until Return), then the fade, then the menu.
+  ASSERT_TRUE(ResultsCard::instance && ResultsCard::instance->showing());
+  EXPECT_FALSE(song()->isExiting());
+  h.input().KeyDownAt(h.now() + 0.001, engine::KeyCode::Return);
+  h.Step(2);
   EXPECT_TRUE(song()->isExiting());
   h.RunFor(1.1);
   EXPECT_FALSE(MenuLoaded());
@@ -245,7 +250,7 @@ TEST_F(BadInput, StatisticsThatCannotBeWrittenDoNotStopTheSongEnding) {
   Play(Chart(120, 2, {}), 0.5);
   ASSERT_TRUE(h.RunUntil([this] { return song() && song()->songFinished(); }, 5000));
   EXPECT_TRUE(h.LogContains(engine::LogLevel::Error, "could not be saved"));
-  h.RunFor(1.3);
+  h.RunFor(ResultsCard::kSeconds + 1.3);  // the card's time, then the fade
   EXPECT_TRUE(MenuLoaded());
 }
 

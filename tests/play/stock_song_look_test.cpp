@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "play/bf_ded.h"
+#include "play/results_card.h"
 #include "scenes/play_scene_art.h"
 #include "play_test_support.h"
 
@@ -158,6 +159,26 @@ TEST_F(Look, ChalkMarksPlayedByHandThenPausedThenLost) {
   ASSERT_NE(ded, nullptr);
   EXPECT_EQ(ded->deadText->text, "Skip By Bot After : 6 Tries");
   EXPECT_TRUE(ded->lockSkipe->activeInHierarchy());
+}
+
+TEST_F(Look, ChalkMarksByTheBotUntilTheMusicStopsEndsOnTheResultsCard) {
+  GlobalDataSfutt::songNameToLoad = "Chalk Marks";
+  GlobalDataSfutt::selectedDifficulty = Diffuculty::Normal;
+  LoadSong::keepStatistics = false;
+  Player::demoMode = true;
+  h.LoadScene(1);
+  ASSERT_TRUE(h.RunUntil([] { LoadSong* s = LoadSong::instance.Get(); return s && s->songStarted; }, 60000));
+  RunToMs(20000);
+  const PlayerStat played = stats();
+  song()->inst->Stop();  // the music stops: the song ends there
+  ASSERT_TRUE(h.RunUntil([this] { return song()->songFinished(); }, 1000));
+  h.RunFor(0.3);
+  Shot("results_card.png");
+  ResultsCard* card = ResultsCard::instance.Get();
+  ASSERT_TRUE(card && card->showing());
+  EXPECT_EQ(card->caption->text, "Chalk Marks - Normal");
+  EXPECT_EQ(card->values[0]->text, std::to_string(played.currentScore));
+  EXPECT_GT(played.hitNotes, 5);
 }
 
 }  // namespace
