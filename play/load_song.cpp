@@ -345,8 +345,11 @@ void LoadSong::EndOfSong(bool fromSkip) {
     const bool lastSong = i + 1 >= int(GlobalDataSfutt::weekSongs.size());
     if (card && lastSong) {
       // The week's progress is stored at once; the menu follows the card.
+      // A stock week is named by its stage; a mod's week by its folder ("<mod>/<week>").
       const int stage = GlobalDataSfutt::selectedStage;
-      const std::string week = stage >= 0 && stage < int(GlobalDataSfutt::stages.size())
+      const std::string& key = GlobalDataSfutt::weekKey;
+      const std::string week = !key.empty() ? key.substr(key.find('/') + 1)
+                               : stage >= 0 && stage < int(GlobalDataSfutt::stages.size())
                                    ? SpacedName(GlobalDataSfutt::stages[stage])
                                    : std::string("The week");
       std::string trackList;
