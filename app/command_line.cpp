@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "core/scene_indexes.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/wav_recorder.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -72,6 +74,7 @@ void PrintUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: gloamreel [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--frames N]\n"
                "                 [--screenshot FILE.png] [--inputs FILE] [--step-ms N] [--demo] [--verbose]\n"
+               "                 [--record-audio FILE.wav]\n"
                "       gloamreel --headless --autoplay TITLE [--difficulty easy|normal|hard]\n"
                "                 [--frames N] [--screenshot FILE.png]\n"
                "       gloamreel --headless --play-chart CHART.json [--inst FILE] [--voices FILE]\n"
@@ -97,6 +100,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--verbose") o.verbose = true;
+    else if (a == "--record-audio") o.recordAudio = value();
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--scene") o.scene = value();
     else if (a == "--frames") o.frames = ParseLong(a, value());
@@ -162,6 +166,17 @@ static int RunGame(const Options& o) {
     return 1;
   }
   engine::Audio::Init(o.headless);
+  // The tap shares the recorder: the device thread may render once more while the run ends.
+  auto recording = std::make_shared<engine::WavRecorder>();
+  if (!o.recordAudio.empty()) {
+    if (!recording->Open(o.recordAudio)) {
+      std::fprintf(stderr, "gloamreel: %s\n", recording->error().c_str());
+      return 1;
+    }
+    engine::Audio::mixer().SetTap([recording](const float* stereo, int frames, std::int64_t) {
+      recording->Write(stereo, frames);
+    });
+  }
 
   std::unique_ptr<engine::InputBackend> sdl;
   if (!o.headless) sdl = std::make_unique<engine::SdlInput>();
@@ -230,6 +245,8 @@ static int RunGame(const Options& o) {
   }
   engine::Engine::Shutdown();
   engine::Renderer::Shutdown();
+  engine::Audio::mixer().SetTap(nullptr);
+  recording->Close();
   engine::Settings::SaveIfChanged();
   return rc;
 }

@@ -21,6 +21,7 @@ struct Options {
   bool demo = false;          // the bot plays every song started in this run
   std::string playChart;      // chart file
   std::string inst, voices;   // audio files for --play-chart
+  std::string recordAudio;    // a WAV file of everything the mixer plays
   bool verbose = false;       // every log line on the console, not only warnings and errors
   bool help = false;          // --help or -h: print the usage and exit
 };

@@ -36,8 +36,10 @@ void Mixer::Render(float* out, int frames, std::int64_t blockStartNs, double nsP
   std::lock_guard lock(mutex_);
   std::memset(out, 0, sizeof(float) * std::size_t(frames) * 2);
   ++block_;
+  bool anyPlaying = false;
   for (detail::LiveVoice* v : voices_) {
     if (!v->playing) continue;
+    anyPlaying = true;
     const std::int64_t start = v->position;
     int done = 0;
     while (done < frames) {
@@ -62,14 +64,25 @@ void Mixer::Render(float* out, int frames, std::int64_t blockStartNs, double nsP
     v->renderedBlock = block_;
     v->lastGain = v->gain;
   }
+  // Nothing sounding: nothing to hold down, the next sound starts at its own level.
+  if (!anyPlaying) limiterGain_ = 1.f;
   const float m0 = lastMaster_, m1 = master_;
   const float step = (m1 - m0) / float(frames);
   for (int i = 0; i < frames; ++i) {
     const float g = m0 == m1 ? m1 : m0 + step * float(i + 1);
-    for (int c = 0; c < 2; ++c) {
-      float& s = out[2 * i + c];
-      s = std::clamp(s * g, -1.f, 1.f);
-    }
+    float& left = out[2 * i];
+    float& right = out[2 * i + 1];
+    left *= g;
+    right *= g;
+    // The limiter: a frame whose peak would pass the ceiling is turned down to it at once, and
+    // the gain comes back up smoothly (kLimiterRelease) once the sum is quiet again. Below the
+    // ceiling, with the gain back at 1, the sum passes untouched.
+    const float peak = std::max(std::fabs(left), std::fabs(right));
+    limiterGain_ += (1.f - limiterGain_) * kLimiterRelease;
+    if (peak * limiterGain_ > kLimiterCeiling) limiterGain_ = kLimiterCeiling / peak;
+    if (limiterGain_ > 0.99999f) limiterGain_ = 1.f;
+    left = std::clamp(left * limiterGain_, -kLimiterCeiling, kLimiterCeiling);
+    right = std::clamp(right * limiterGain_, -kLimiterCeiling, kLimiterCeiling);
   }
   lastMaster_ = m1;
   blockStartNs_ = blockStartNs;
@@ -110,6 +123,11 @@ void Mixer::SetMasterVolume(float volume) {
 float Mixer::masterVolume() const {
   std::lock_guard lock(mutex_);
   return master_;
+}
+
+float Mixer::limiterGain() const {
+  std::lock_guard lock(mutex_);
+  return limiterGain_;
 }
 
 void Mixer::SetTap(Tap tap) {

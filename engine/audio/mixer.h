@@ -53,6 +53,14 @@ class Mixer {
   void SetDeviceClock(const Clock* clock);
   std::int64_t DeviceNowNs() const;
 
+  // The sum never reaches full scale: a limiter after the master volume keeps every sample
+  // within kLimiterCeiling (-1 dB), turning loud moments down at once and back up over about
+  // a tenth of a second; anything quieter passes as it is.
+  static constexpr float kLimiterCeiling = 0.891f;
+  // Per frame, the share of the way back to a gain of 1 (a time constant of 80 ms at 48 kHz).
+  static constexpr float kLimiterRelease = 1.f / (0.080f * 48000.f);
+  float limiterGain() const;
+
   // Master volume, 0 to 1, applied to the sum.
   void SetMasterVolume(float volume);
   float masterVolume() const;
@@ -87,6 +95,7 @@ class Mixer {
   double nsPerFrame_ = 1e9 / kAudioRate;
   std::int64_t framesRendered_ = 0;
   float master_ = 1.f, lastMaster_ = 1.f;
+  float limiterGain_ = 1.f;  // rendering thread
   Tap tap_;
 };
 

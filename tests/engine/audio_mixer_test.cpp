@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <thread>
 #include <vector>
@@ -152,6 +154,41 @@ TEST(AudioMixer, VolumeChangesFadeOverOneBlockWithoutAClick) {
   EXPECT_LT(blk[0] , 0.5f);
   EXPECT_GT(blk[0], 0.49f) << "no jump at the start of the fade";
   EXPECT_EQ(blk[2 * 511], 0.f);
+}
+
+TEST(AudioMixer, TheLimiterKeepsTheSumBelowFullScaleAndLeavesQuietSoundAlone) {
+  SimulatedCard card;
+  Voice quiet(card.mixer), loud1(card.mixer), loud2(card.mixer);
+  quiet.SetPcm(LevelClip(48000, 0.5f)->pcm());
+  quiet.Play();
+  card.mixer.Commit();
+  for (int i = 0; i < 4; ++i) card.Callback();
+  for (std::size_t i = 0; i < card.out.size(); ++i) ASSERT_FLOAT_EQ(card.out[i], 0.5f) << "untouched below the ceiling";
+
+  // Three half-scale sounds together would reach 1.5.
+  loud1.SetPcm(LevelClip(48000, 0.5f)->pcm());
+  loud2.SetPcm(LevelClip(48000, 0.5f)->pcm());
+  loud1.Play();
+  loud2.Play();
+  card.mixer.Commit();
+  card.out.clear();
+  for (int i = 0; i < 20; ++i) card.Callback();
+  float peak = 0;
+  for (float v : card.out) peak = std::max(peak, std::fabs(v));
+  EXPECT_LE(peak, Mixer::kLimiterCeiling);
+  EXPECT_GT(peak, Mixer::kLimiterCeiling - 1e-3f) << "turned down to the ceiling, not further";
+  EXPECT_LT(peak, 32767.f / 32768.f) << "no sample at full scale";
+
+  // The loud ones stop: the gain comes back up over a few tenths of a second, without a jump.
+  loud1.Stop();
+  loud2.Stop();
+  card.mixer.Commit();
+  card.out.clear();
+  for (int i = 0; i < 60; ++i) card.Callback();  // 0.64 s
+  for (std::size_t i = 2; i < card.out.size(); i += 2) ASSERT_GE(card.out[i], card.out[i - 2]) << "rises steadily";
+  EXPECT_LT(card.out[0], 0.5f);
+  EXPECT_NEAR(card.out.back(), 0.5f, 1e-4f);
+  EXPECT_NEAR(card.mixer.limiterGain(), 1.f, 1e-3f);
 }
 
 // The sound card path for real, on SDL's dummy driver (the test binary selects it): the time

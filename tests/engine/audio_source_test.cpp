@@ -209,13 +209,13 @@ TEST_F(AudioPlayback, VolumeAndMasterVolumeScaleTheMix) {
   a->SetVolume(7.f);
   EXPECT_EQ(a->volume(), 1.f) << "volume is 0 to 1";
   AudioListener::SetVolume(1.f);
-  // Loud sources together are clipped, not wrapped.
+  // Loud sources together are held below full scale by the mixer's limiter, never wrapped.
   auto* b = Source(LevelClip(48000, 0.5f));
   auto* c = Source(LevelClip(48000, 0.5f));
   b->Play();
   c->Play();
   h.RunFor(0.01);
-  EXPECT_EQ(Left(FrameAt(h.now()) - 1), 1.f);
+  EXPECT_FLOAT_EQ(Left(FrameAt(h.now()) - 1), Mixer::kLimiterCeiling);
 }
 
 TEST_F(AudioPlayback, StopRewindsAndANewClipStops) {
