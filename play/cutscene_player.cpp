@@ -43,10 +43,11 @@ void CutscenePlayer::PlayCutscene(std::shared_ptr<engine::VideoClip> clip) {
 }
 
 void CutscenePlayer::Update() {
-  // The player makes its picture once the clip is open: show it on the full-screen image.
+  // The player makes its picture once the clip is open: show it on the full-screen picture
+  // (a raw image on the shown object or below it, over its black backing).
   if (auto* vp = videoPlayer.Get(); vp && playing_)
     if (auto* img = renderImage.Get())
-      if (auto* raw = img->GetComponent<engine::RawImage>(); raw && raw->texture != vp->texture())
+      if (auto* raw = img->GetComponentInChildren<engine::RawImage>(true); raw && raw->texture != vp->texture())
         raw->texture = vp->texture();
   // Players may skip a cutscene they have seen: Return or Escape ends it at once.
   if (playing_ && (engine::Input::GetKeyDown(engine::KeyCode::Return) ||

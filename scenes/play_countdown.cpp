@@ -91,7 +91,7 @@ void WireCountdown(LoadSong& song) {
   countdown->go = voice("Go", "countdown_go");
 
   GameObject* canvas = GameObject::Create("Countdown Pictures", &root.transform());
-  canvas->AddComponent<engine::Canvas>()->sortingOrder = 30;
+  canvas->AddComponent<engine::Canvas>()->sortingOrder = play_ui::kCountdownOrder;
   GameObject* picture = GameObject::Create("Picture", &canvas->transform());
   Ui(picture, {0.5f, 0.5f}, {0, 40}, {640, 260});
   auto* image = picture->AddComponent<engine::Image>();

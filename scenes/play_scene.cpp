@@ -104,7 +104,7 @@ engine::Text* HudText(GameObject* go, int size, engine::TextAnchor align, Color 
 // saves its statistics.
 void BuildHud(const PlaySceneArt& art, GameObject*& canvasOut, GameObject*& columnOut) {
   GameObject* canvasGo = GameObject::Create("HUD");
-  canvasGo->AddComponent<engine::Canvas>()->sortingOrder = 0;
+  canvasGo->AddComponent<engine::Canvas>()->sortingOrder = play_ui::kHudOrder;
   canvasOut = canvasGo;
   auto* bar = canvasGo->AddComponent<HealthBar>();
   auto* place = canvasGo->AddComponent<HudPlacement>();
@@ -299,7 +299,7 @@ void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud, Game
   if (auto* place = hud.GetComponent<HudPlacement>()) place->botMarker = engine::RectTransform::Of(*bot);
 
   GameObject* overlay = GameObject::Create("Screens");
-  overlay->AddComponent<engine::Canvas>()->sortingOrder = 50;
+  overlay->AddComponent<engine::Canvas>()->sortingOrder = play_ui::kScreensOrder;
 
   song.pauseScreen = BuildPauseMenu(overlay->transform(), song);
   BuildResultsCard(*overlay);
@@ -324,7 +324,7 @@ void BuildScreens(LoadSong& song, const PlaySceneArt& art, GameObject& hud, Game
 // The story cutscene: a full-screen video over the stage and HUD, under the pause screen.
 void BuildCutscene() {
   GameObject* root = GameObject::Create("Cutscene");
-  root->AddComponent<engine::Canvas>()->sortingOrder = 40;
+  root->AddComponent<engine::Canvas>()->sortingOrder = play_ui::kCutsceneOrder;
   auto* video = root->AddComponent<engine::VideoPlayer>();
   video->SetLooping(false);
   GameObject* picture = GameObject::Create("Video", &root->transform());

@@ -12,6 +12,17 @@
 
 namespace Gloamreel::play_ui {
 
+// The play scene's canvases, drawn from the lowest order up: the story cutscene covers the
+// touch pads and the dialogue box, and only the pause screen and the fade lie over it.
+enum CanvasOrder : int {
+  kHudOrder = 0,
+  kCountdownOrder = 30,
+  kTouchControlsOrder = 40,
+  kDialogueOrder = 44,
+  kCutsceneOrder = 46,
+  kScreensOrder = 50,
+};
+
 // Gives `go` a rectangle of `size` whose pivot sits at `position` from the point `anchor` of its
 // parent.
 engine::RectTransform* Ui(engine::GameObject* go, engine::Vector2 anchor, engine::Vector2 position,

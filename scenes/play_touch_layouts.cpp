@@ -20,7 +20,7 @@ using play_ui::Ui;
 std::vector<engine::Ref<GameObject>> BuildTouchLayouts() {
   const PlaySceneArt& art = PlaySceneArt::Get();
   GameObject* canvas = GameObject::Create("Touch Controls");
-  canvas->AddComponent<engine::Canvas>()->sortingOrder = 40;
+  canvas->AddComponent<engine::Canvas>()->sortingOrder = play_ui::kTouchControlsOrder;
   std::vector<engine::Ref<GameObject>> layouts;
 
   static const char* kLaneWord[4] = {"Left", "Down", "Up", "Right"};

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
 #include "play/cutscene_player.h"
@@ -18,9 +21,9 @@ class Cutscene : public PlayTest {
  protected:
   Cutscene() : PlayTest(1.0 / 60.0) {}
   // A 1 s clip at 10 frames per second, made here with ffmpeg (VP8 in WebM, as cutscenes are).
-  std::shared_ptr<engine::VideoClip> MakeClip() {
+  std::shared_ptr<engine::VideoClip> MakeClip(const std::string& source = "testsrc=size=160x120") {
     std::string path = h.dataDir() + "/cut.webm";
-    std::string cmd = "ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc=size=160x120:rate=10:duration=1 "
+    std::string cmd = "ffmpeg -nostdin -y -loglevel error -f lavfi -i " + source + ":rate=10:duration=1 "
                       "-c:v libvpx -b:v 200k '" + path + "'";
     if (std::system(cmd.c_str()) != 0) return nullptr;
     return std::make_shared<engine::VideoClip>(path);
@@ -71,4 +74,42 @@ TEST_F(Cutscene, AVideoThatCannotPlayDoesNotHoldUpTheSong) {
   h.LoadScene(kPlayScene);
   EXPECT_TRUE(RunUntilStarted());
   EXPECT_TRUE(h.LogContains(engine::LogLevel::Error, "missing.webm"));
+}
+
+// The picture reaches the screen: a screenshot (not the player's own texture) shows the video's
+// colour over the whole window, the touch pads and the HUD included.
+TEST_F(Cutscene, TheCutscenePictureCoversTheScreen) {
+  auto clip = MakeClip("color=c=0xd02818:size=160x90");
+  if (!clip) GTEST_SKIP() << "ffmpeg could not make a test video";
+  engine::RendererOptions ro;
+  ro.headless = true;
+  ASSERT_TRUE(engine::Renderer::Init(ro));
+  GlobalDataSfutt::isStoryMode = true;
+  GlobalDataSfutt::weekSongs = {"Test Song"};
+  TestStage::SetSong(OneNoteChart(), TestStage::SilentClip(5));
+  TestStage::config().cutVideo = {clip};
+  h.LoadScene(kPlayScene);
+  ASSERT_TRUE(h.RunUntil([] { return CutscenePlayer::instance && CutscenePlayer::instance->playing(); }, 120));
+  h.RunFor(0.3);
+  const std::string out = h.dataDir() + "/cutscene.png";
+  engine::Renderer::RequestScreenshot(out);
+  h.Step();
+  ASSERT_TRUE(engine::Renderer::lastScreenshotOk()) << engine::Renderer::lastScreenshotError();
+  auto shot = engine::Texture::LoadFromFile(out);
+  ASSERT_NE(shot, nullptr);
+  // Where the touch pads lie (the first layout is on by default), the middle and the corners.
+  std::vector<std::pair<int, int>> points = {{640, 360}, {40, 40}, {1240, 680}, {640, 690}};
+  for (const char* pad : {"Left Button", "Right Button"})
+    if (engine::GameObject* b = engine::GameObject::Find(pad)) {
+      const engine::Rect r = engine::RectTransform::Of(*b)->canvasRect();
+      points.push_back({int(r.x + r.width / 2), int(720 - (r.y + r.height / 2))});
+    }
+  ASSERT_GT(points.size(), 4u) << "the touch pads are on screen";
+  for (auto [x, y] : points) {
+    const std::uint8_t* p = &shot->pixels()[(std::size_t(y) * shot->width() + x) * 4];
+    EXPECT_NEAR(p[0], 0xd0, 24) << "at " << x << "," << y;
+    EXPECT_NEAR(p[1], 0x28, 24) << "at " << x << "," << y;
+    EXPECT_NEAR(p[2], 0x18, 24) << "at " << x << "," << y;
+  }
+  engine::Renderer::Shutdown();
 }
