@@ -287,8 +287,6 @@ engine::Routine LoadSong::StartSong() {
   stopwatch.Restart();
 }
 
-void LoadSong::StartDialogueAfterCutscene() { StartRoutine(StartSong()); }
-void LoadSong::DialogueStuff() { StartRoutine(StartSong()); }
 
 void LoadSong::Update() {
   if (songStarted && inst) Songdata::SetSongTime(*inst);

@@ -160,6 +160,9 @@ class LoadSong : public engine::Component {
   bool GenerateNotes();
   void SetUpOpponent();
   void HandOver();
+  // The song's dialogue when there is one (story mode, "dialogue.json" in the song's folder),
+  // else the StartSong routine.
+  void StartDialogueOrSong();
   void EndOfSong(bool fromSkip);
   // Chooses the song and its stage from the global state; false (with the error shown) when
   // there is nothing to play.

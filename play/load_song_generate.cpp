@@ -1,7 +1,7 @@
 // Note generation: the chart text of the current track becomes scene objects, one arrow per note
 // and one hold piece per step of a held note, sorted into per-lane lists for both rows. It also
 // collects the tempo changes, resets the beat clock, puts the opponent in place and hands over
-// to the cutscene player or the countdown.
+// (load_song_handover.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +14,6 @@
 #include "play/opponent_animations.h"
 #include "play/stage_settings.h"
 
-#include "play/cutscene_player.h"
 
 namespace Gloamreel {
 namespace {
@@ -234,21 +233,6 @@ void LoadSong::SetUpOpponent() {
     hb->opponentDed = character->deadIcon;
     hb->Initialize();
   }
-}
-
-void LoadSong::HandOver() {
-  StageSettings* stage = StageSettings::instance.Get();
-  const int track = track_;
-  const bool cutscene = stage && !stage->cutVideo.empty() && track >= 0 && track < int(stage->cutVideo.size()) &&
-                        stage->cutVideo[track] && GlobalDataSfutt::isStoryMode;
-  if (cutscene) {
-    if (auto* player = CutscenePlayer::instance.Get()) {
-      player->PlayCutscene(stage->cutVideo[track]);
-      return;
-    }
-    engine::Log::Error("The play scene has no cutscene player: the song starts without its cutscene");
-  }
-  StartRoutine(StartSong());
 }
 
 }  // namespace Gloamreel

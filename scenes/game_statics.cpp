@@ -13,6 +13,7 @@
 #include "play/animation_system.h"
 #include "play/camera_controller.h"
 #include "play/cutscene_player.h"
+#include "play/dialogue_box.h"
 #include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/pause_screen.h"
@@ -40,6 +41,7 @@ void GameStatics::ResetAll() {
   CameraController::ResetAll();
   AnimationSystem::ResetAll();
   CutscenePlayer::ResetAll();
+  DialogueBox::ResetAll();
   PauseScreen::ResetAll();
   StageLoader::ResetAll();
   ResultsCard::ResetAll();

@@ -98,6 +98,13 @@ const Anim* FindAnim(std::string_view name) {
   return nullptr;
 }
 
+std::vector<std::string> AnimNamesWithPrefix(std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const auto& [name, anim] : TheManifest().anims)
+    if (name.compare(0, prefix.size(), prefix) == 0) out.push_back(name);
+  return out;
+}
+
 std::shared_ptr<engine::Sprite> Frame(std::string_view animation, int index) {
   const Anim* anim = FindAnim(animation);
   if (!anim || index < 0 || index >= int(anim->frames.size())) return nullptr;

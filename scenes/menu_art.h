@@ -36,6 +36,8 @@ struct Anim {
 const Anim* FindAnim(std::string_view name);
 // Whether the animation exists (no log line).
 bool HasAnim(std::string_view name);
+// The names of the animations that start with `prefix`, in name order.
+std::vector<std::string> AnimNamesWithPrefix(std::string_view prefix);
 // Frame `index` of an animation as a sprite (nullptr when missing).
 std::shared_ptr<engine::Sprite> Frame(std::string_view animation, int index = 0);
 

@@ -31,6 +31,7 @@
 #include "play/song_time_bar.h"
 #include "scenes/play_scene_art.h"
 #include "scenes/play_countdown.h"
+#include "scenes/play_dialogue_box.h"
 #include "scenes/play_pause_menu.h"
 #include "scenes/play_rating_popup.h"
 #include "scenes/play_results_card.h"
@@ -371,6 +372,7 @@ void BuildPlayScene(engine::Scene& /*scene*/) {
   BuildCountdown(*song);
   BuildScreens(*song, art, *hud, *hudColumn);
   BuildCutscene();
+  BuildDialogueBox(false);
   // What needs the rest of the scene made first: the player's input, the camera's glide between
   // the rows, the countdown's voices and pictures, the rating popup, the touch layouts.
   AddPlayerInput();

@@ -1,0 +1,44 @@
+#include "core/song_folder.h"
+
+#include "core/global_data_sfutt.h"
+#include "core/song_catalogue.h"
+#include "engine/io/files.h"
+
+namespace Gloamreel {
+
+bool SongFolder::IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::vector<std::string> SongFolder::Candidates(const std::string& songName) {
+  std::vector<std::string> out;
+  if (IsPlainName(songName) && !GlobalDataSfutt::songPath.empty())
+    out.push_back(engine::Files::Join(GlobalDataSfutt::songPath, songName));
+  const CatalogueRow* row = SongCatalogue::Game().Find(songName);
+  if (!row) return out;
+  if (!row->files.folder.empty()) {
+    out.push_back(row->files.folder);
+  } else if (!row->mod.empty() && IsPlainName(songName)) {
+    // A mod song whose row names no folder: M/Songs/S of the mod that added it.
+    for (const Mod& m : GlobalDataSfutt::mods) {
+      std::string p = m.modPath;
+      while (p.size() > 1 && p.back() == '/') p.pop_back();
+      if (p.substr(p.find_last_of('/') + 1) == row->mod)
+        out.push_back(engine::Files::Join(engine::Files::Join(p, "Songs"), songName));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> SongFolder::OfCurrentSong() { return Candidates(GlobalDataSfutt::songNameToLoad); }
+
+std::string SongFolder::Find(const std::vector<std::string>& folders, const std::string& relative, bool folder) {
+  for (const std::string& f : folders) {
+    const std::string p = engine::Files::Join(f, relative);
+    if (folder ? engine::Files::IsDirectory(p) : engine::Files::IsFile(p)) return p;
+  }
+  return "";
+}
+
+}  // namespace Gloamreel
