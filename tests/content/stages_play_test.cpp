@@ -3,7 +3,9 @@
 #include "core/diffuculty.h"
 #include "engine/anim/animator.h"
 #include "engine/video/video_player.h"
+#include "play/countdown.h"
 #include "play/cutscene_player.h"
+#include "play/dialogue_box.h"
 #include "play/opponent_animations.h"
 #include "scenes/play_scene.h"
 #include "stages_test_support.h"
@@ -68,9 +70,10 @@ TEST_F(StagePlay, ALastTrackPlaysWithItsOwnChartClipsAndOpponent) {
   }
 }
 
-// Story mode, week 1, first song: the week's cutscene plays full screen, and the countdown and
-// music come only after its eight seconds.
-TEST_F(StagePlay, WeekOneOpensWithItsCutsceneBeforeTheMusic) {
+// Story mode, week 1, first song: the week's cutscene plays full screen, then the song's own
+// dialogue (its portraits, its theme tune), read through with Return; the countdown and the
+// music come only after it.
+TEST_F(StagePlay, WeekOneOpensWithItsCutsceneThenItsDialogueBeforeTheMusic) {
   std::vector<std::string> week;
   for (const Song& s : SongsOfStage(1)) week.push_back(s.title);
   GlobalDataSfutt::isStoryMode = true;
@@ -88,11 +91,34 @@ TEST_F(StagePlay, WeekOneOpensWithItsCutsceneBeforeTheMusic) {
   EXPECT_EQ(video->clip()->name(), "backyard_arrival");
   const double cutsceneAt = h.now();
   EXPECT_FALSE(LoadSong::instance->songStarted);
+  ASSERT_TRUE(RunUntilReady([] { return DialogueBox::Instance && DialogueBox::Instance->inDialogue; }, 60))
+      << Problems();
+  // Eight seconds of video, then the dialogue, which waits for the player.
+  EXPECT_NEAR(h.now() - cutsceneAt, 8.0, 0.5);
+  EXPECT_FALSE(CutscenePlayer::instance->playing());
+  DialogueBox* box = DialogueBox::Instance.Get();
+  EXPECT_EQ(box->senteces.size(), 7u);
+  EXPECT_EQ(box->shownCharacter(), "dad-smug") << "the song folder's own portrait";
+  EXPECT_EQ(box->portrait->sprite, box->portraitsDictionary["dad-smug"]);
+  EXPECT_TRUE(h.RunUntil([&] { return box->song->isPlaying(); }, 120)) << "the theme tune plays";
+  EXPECT_EQ(box->song->clip(), box->bgSong);
+  h.RunFor(5);
+  EXPECT_FALSE(LoadSong::instance->songStarted);
+  EXPECT_FALSE(LoadSong::instance->countdown->hasCoundDownStarted);
+  for (int line = 0; line < 7 && box->inDialogue; ++line) {
+    ASSERT_TRUE(h.RunUntil([&] { return box->hasTextBeenWritten; }, 600));
+    h.RunFor(0.3);
+    h.input().KeyDownAt(h.now() + 0.001, engine::KeyCode::Return);
+    h.input().KeyUpAt(h.now() + 0.05, engine::KeyCode::Return);
+    h.Step(4);
+  }
+  EXPECT_FALSE(box->inDialogue);
+  const double endedAt = h.now();
   ASSERT_TRUE(RunUntilReady([] { return LoadSong::instance && LoadSong::instance->songStarted; }, 60))
       << Problems();
-  // Eight seconds of video, then four beats of countdown at 104 per minute.
-  EXPECT_NEAR(h.now() - cutsceneAt, 8.0 + 4 * 60.0 / 104, 0.5);
-  EXPECT_FALSE(CutscenePlayer::instance->playing());
+  // The box goes away (a quarter of a second), then four beats of countdown at 104 per minute.
+  EXPECT_NEAR(h.now() - endedAt, 0.25 + 4 * 60.0 / 104, 0.1);
+  EXPECT_FALSE(box->song->isPlaying());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "characters.h"
 #include "items.h"
+#include "portraits.h"
 #include "recipes.h"
 #include "scenery.h"
 
@@ -92,36 +93,9 @@ void DrawDialogue(Sheet& sheet) {
   // Portrait cards: head and shoulders on the character's own colours.
   for (const std::string& id : AllCharacterIds()) {
     CharacterDef def = GetCharacter(id);
-    def.look.behind = nullptr;  // no speaker or cape behind a portrait
     sheet.Animation("Portrait " + id, 24, false, kPivotCentre);
-    Canvas c(380, 380);
-    Cr cr = c.cr();
-    PathRoundRect(cr, 14, 20, 352, 352, 44);
-    Fill(cr, kInk);
-    PathRoundRect(cr, 14, 12, 352, 352, 44);
-    cairo_path_t* card = cairo_copy_path(cr);
-    Bands(cr, 14, 12, 352, 352, def.look.accent.Lighter(0.35), def.look.accent.Darker(0.1), 5);
-    cairo_save(cr);
-    cairo_append_path(cr, card);
-    cairo_clip(cr);
-    cairo_arc(cr, 190, 200, 150, 0, 2 * kPi);
-    Fill(cr, kWhite.Alpha(0.25));
-    Pose pose;
-    pose.face = def.acting.idleFace;
-    pose.face.mouth = Mouth::Grin;
-    if (pose.face.eyes == Eyes::Focused) pose.face.eyes = Eyes::Open;
-    pose.handB = def.acting.restHandB;
-    pose.handF = {22, 30};
-    Joints j = Solve(def.look, pose);
-    double s = 150.0 / def.look.build.headR * 0.55;
-    cairo_translate(cr, 190, 170);
-    cairo_scale(cr, s, s);
-    cairo_translate(cr, -j.head.x * def.facing, -j.head.y);
-    DrawCharacter(cr, def.look, pose, def.facing);
-    cairo_restore(cr);
-    cairo_append_path(cr, card);
-    Stroke(cr, kInk, 10);
-    cairo_path_destroy(card);
+    Canvas c(kPortraitSize, kPortraitSize);
+    DrawPortraitCard(c, def, PortraitFace(def));
     sheet.Frame(c);
   }
 }

@@ -1,10 +1,12 @@
 // artgen: draws every sprite sheet of the game's built-in content.
 //
 //   artgen --out DIR --recipes palettes.json [--fonts DIR] [--jobs N] [--only a,b] [--force]
+//          [--dialogues DIR --songs DIR]
 //
 // One progress line per sheet. A sheet whose inputs (this program and the palettes it reads)
 // are unchanged since the last run is left alone. Finally DIR/manifest.json lists every sheet
-// with its animations (frame names, frames per second, looping, pivot).
+// with its animations (frame names, frames per second, looping, pivot). With --dialogues, the
+// portraits the stock dialogues of that folder name are drawn into --songs/<folder>/portraits/.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "items.h"
 #include "png_write.h"
+#include "portraits.h"
 #include "recipes.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +47,7 @@ std::string Hex(std::uint64_t v) {
 
 struct Options {
   std::string out, recipes, fonts;
+  std::string dialogues, songs;  // the stock dialogues' recipes, and where their songs' folders go
   unsigned jobs = 0;
   std::vector<std::string> only;
   bool force = false;
@@ -66,6 +70,8 @@ Options Parse(int argc, char** argv) {
     if (a == "--out") o.out = next();
     else if (a == "--recipes") o.recipes = next();
     else if (a == "--fonts") o.fonts = next();
+    else if (a == "--dialogues") o.dialogues = next();
+    else if (a == "--songs") o.songs = next();
     else if (a == "--jobs") o.jobs = unsigned(std::max(1, std::atoi(next().c_str())));
     else if (a == "--force") o.force = true;
     else if (a == "--only") {
@@ -192,6 +198,14 @@ int main(int argc, char** argv) {
                              {"sheets", sheets}};
   std::string text = manifest.dump(1) + "\n";
   WriteFileAtomic(opt.out + "/manifest.json", text.data(), text.size());
+  if (!opt.dialogues.empty() && !opt.songs.empty()) {
+    try {
+      WriteSongPortraits(opt.dialogues, opt.songs, opt.out + "/.stamps", selfHash, opt.force);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "artgen: error: %s\n", e.what());
+      return 1;
+    }
+  }
   std::uintmax_t bytes = 0;
   for (auto& e : fs::directory_iterator(opt.out))
     if (e.is_regular_file()) bytes += e.file_size();

@@ -1,8 +1,9 @@
 // musicgen: makes the game's songs, charts, music and sounds from the recipes in assets/.
 //
 //   musicgen --assets DIR --out DIR [--jobs N] [--force]
-//       Everything: DIR/songs/*.json, DIR/music/*.json and DIR/music/sounds.json into
-//       OUT/songs/<folder>/, OUT/songs/catalogue.json, OUT/music/ and OUT/sounds/.
+//       Everything: DIR/songs/*.json, DIR/music/*.json, DIR/music/sounds.json and the theme
+//       tunes of DIR/dialogue/*.json into OUT/songs/<folder>/, OUT/songs/catalogue.json,
+//       OUT/music/ and OUT/sounds/.
 //   musicgen --song RECIPE.json --out DIR
 //       One song into DIR/songs/<folder>/ (no catalogue).
 //
@@ -101,6 +102,15 @@ int main(int argc, char** argv) {
       CheckCatalogue(plan.songs);
       for (const fs::path& p : JsonFiles(fs::path(assets) / "music", "sounds.json"))
         plan.music.push_back(LoadMusicRecipe(p.string()));
+      // Each stock dialogue may bring a theme tune into its song's folder.
+      for (const fs::path& p : JsonFiles(fs::path(assets) / "dialogue")) {
+        MusicRecipe theme;
+        if (!LoadDialogueTheme(p.string(), &theme)) continue;
+        const std::string folder = p.stem().string();
+        if (std::none_of(plan.songs.begin(), plan.songs.end(), [&](const SongRecipe& s) { return s.folder == folder; }))
+          throw RecipeError(p.string(), "names no song (there is no assets/songs/" + folder + ".json)");
+        plan.music.push_back(std::move(theme));
+      }
       fs::path sounds = fs::path(assets) / "music" / "sounds.json";
       if (fs::exists(sounds)) plan.sounds = LoadSoundRecipes(sounds.string());
     }

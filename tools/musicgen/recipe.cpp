@@ -210,13 +210,9 @@ SongRecipe LoadSongRecipe(const std::string& path) {
   return r;
 }
 
-MusicRecipe LoadMusicRecipe(const std::string& path) {
-  MusicRecipe r;
-  r.file = path;
-  r.text = ReadText(path);
-  r.name = Stem(path);
-  json j = ParseObject(path, r.text);
-  Fields f(path, j);
+namespace {
+void ReadMusic(const std::string& path, const json& j, MusicRecipe& r, const std::string& where) {
+  Fields f(path, j, where);
   f.Allow({"title", "bpm", "key", "style", "seed", "bars", "loop"});
   r.title = f.String("title");
   r.bpm = static_cast<int>(f.Integer("bpm", 40, 220));
@@ -226,7 +222,32 @@ MusicRecipe LoadMusicRecipe(const std::string& path) {
   r.seed = f.Seed("seed");
   r.bars = static_cast<int>(f.Integer("bars", 1, 64));
   r.loop = f.Bool("loop");
+}
+}  // namespace
+
+MusicRecipe LoadMusicRecipe(const std::string& path) {
+  MusicRecipe r;
+  r.file = path;
+  r.text = ReadText(path);
+  r.name = Stem(path);
+  r.output = "music/" + r.name + ".ogg";
+  ReadMusic(path, ParseObject(path, r.text), r, "");
   return r;
+}
+
+bool LoadDialogueTheme(const std::string& path, MusicRecipe* out) {
+  const json j = ParseObject(path, ReadText(path));
+  auto it = j.find("theme");
+  if (it == j.end()) return false;
+  if (!it->is_object()) throw RecipeError(path, "\"theme\" must be a music recipe object");
+  MusicRecipe r;
+  r.file = path;
+  r.text = it->dump();
+  r.name = "dialogue theme " + Stem(path);
+  r.output = "songs/" + Stem(path) + "/dialogueTheme.ogg";
+  ReadMusic(path, *it, r, "theme");
+  *out = std::move(r);
+  return true;
 }
 
 std::vector<SoundRecipe> LoadSoundRecipes(const std::string& path) {

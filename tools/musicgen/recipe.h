@@ -49,9 +49,11 @@ struct SongRecipe {
   std::array<int, 3> speed{1, 2, 2};  // scroll speed for easy, normal, hard
 };
 
-// A piece of menu music or a jingle (assets/music/<name>.json -> music/<name>.ogg).
+// A piece of menu music or a jingle (assets/music/<name>.json -> music/<name>.ogg), or a song's
+// dialogue theme (the "theme" of assets/dialogue/<folder>.json -> songs/<folder>/dialogueTheme.ogg).
 struct MusicRecipe {
   std::string file, name, text;
+  std::string output;  // the file made, relative to the output folder
   std::string title;
   int bpm = 100;
   Key key;
@@ -72,6 +74,8 @@ struct SoundRecipe {
 
 SongRecipe LoadSongRecipe(const std::string& path);
 MusicRecipe LoadMusicRecipe(const std::string& path);
+// The dialogue theme of a dialogue recipe, if it has one (false when it has none).
+bool LoadDialogueTheme(const std::string& path, MusicRecipe* out);
 std::vector<SoundRecipe> LoadSoundRecipes(const std::string& path);
 
 // Checks that the songs form the game's catalogue: unique titles and folders, each stage's

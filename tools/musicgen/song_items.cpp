@@ -94,8 +94,8 @@ std::vector<Item> MakeItems(const Plan& plan) {
     item.name = "music " + m.name;
     item.cost = m.bars * 240.0 / m.bpm;
     item.run = [&plan, &m, out]() -> std::string {
-      fs::path file = out / "music" / (m.name + ".ogg");
-      fs::path stampFile = out / "music" / ("." + m.name + ".stamp");
+      fs::path file = out / m.output;
+      fs::path stampFile = file.parent_path() / ("." + file.stem().string() + ".stamp");
       std::string stamp = Stamp(plan, "music", m.text);
       if (UpToDate(plan, stampFile, stamp, {file})) return "up to date";
       Score score = ComposeMusic(m);
