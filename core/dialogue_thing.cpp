@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/utf8.h"
+#include "engine/io/json_document.h"
 #include "engine/io/json_fields.h"
 
 namespace Gloamreel {
@@ -13,8 +14,6 @@ namespace {
 using json = nlohmann::json;
 using engine::JsonFields;
 constexpr auto kIgnoreCase = JsonFields::KeyMatch::IgnoreCase;
-// A dialogue file is an object of an array of objects: anything deeper is not one.
-constexpr int kMaxDepth = 32;
 
 bool IsNull(const json& j, const char* key) {
   const json* v = JsonFields::Member(j, key, kIgnoreCase);
@@ -35,17 +34,9 @@ bool Flag(const json& line, const char* key, const std::string& where, bool fall
 }  // namespace
 
 DialogueThing DialogueThing::FromJson(std::string_view text) {
-  if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-    throw std::runtime_error("The dialogue file holds a NUL byte at offset " + std::to_string(nul));
-  json doc;
-  try {
-    doc = json::parse(text.begin(), text.end(), [](int depth, json::parse_event_t, json&) {
-      if (depth > kMaxDepth) throw std::runtime_error("The dialogue file nests deeper than " + std::to_string(kMaxDepth) + " levels");
-      return true;
-    });
-  } catch (const json::exception& e) {
-    throw std::runtime_error(std::string("The dialogue file is not JSON: ") + e.what());
-  }
+  // The game's one entry for outside JSON: a NUL byte anywhere is refused, so is text after
+  // the document.
+  const json doc = engine::JsonDocument::Parse(text, "The dialogue file is not a dialogue");
   if (!doc.is_object()) throw std::runtime_error("The dialogue file must hold a JSON object");
   DialogueThing thing;
   const json* lines = JsonFields::Member(doc, "dialogues", kIgnoreCase);

@@ -3,9 +3,9 @@
 // holds the lines in the order they are spoken.
 //
 // Reading matches keys ignoring case, skips any other key and leaves a missing (or null) key at
-// the field's default; a missing or null "dialogues" reads as no lines. Text that is not JSON,
-// holds a NUL byte (raw or escaped), nests deeper than a dialogue ever does, or gives a field
-// a value of the wrong type throws std::runtime_error saying where.
+// the field's default; a missing or null "dialogues" reads as no lines. Text that is not one
+// JSON document, holds a NUL byte (raw, or escaped inside a string), or gives a field a value
+// of the wrong type throws std::runtime_error saying where.
 //
 // Writing gives the whole file on one line without spaces between tokens, keys in the records'
 // order:

@@ -17,17 +17,10 @@ std::vector<std::string> SongFolder::Candidates(const std::string& songName) {
     out.push_back(engine::Files::Join(GlobalDataSfutt::songPath, songName));
   const CatalogueRow* row = SongCatalogue::Game().Find(songName);
   if (!row) return out;
-  if (!row->files.folder.empty()) {
+  if (!row->files.folder.empty())
     out.push_back(row->files.folder);
-  } else if (!row->mod.empty() && IsPlainName(songName)) {
-    // A mod song whose row names no folder: M/Songs/S of the mod that added it.
-    for (const Mod& m : GlobalDataSfutt::mods) {
-      std::string p = m.modPath;
-      while (p.size() > 1 && p.back() == '/') p.pop_back();
-      if (p.substr(p.find_last_of('/') + 1) == row->mod)
-        out.push_back(engine::Files::Join(engine::Files::Join(p, "Songs"), songName));
-    }
-  }
+  else if (!row->modPath.empty() && IsPlainName(songName))
+    out.push_back(engine::Files::Join(engine::Files::Join(row->modPath, "Songs"), songName));  // M/Songs/S
   return out;
 }
 

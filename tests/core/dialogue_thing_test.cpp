@@ -54,16 +54,17 @@ TEST(DialogueFile, WhatIsNotADialogueIsRefusedSayingWhere) {
     const char* says;
   };
   const Case cases[] = {
-      {"", "not JSON"},
-      {"{\"dialogues\": [", "not JSON"},
+      {"", "not a dialogue"},
+      {"{\"dialogues\": [", "not a dialogue"},
+      {"{} {}", "not a dialogue"},
       {"[1, 2]", "must hold a JSON object"},
       {R"({"dialogues": {"character": "bf"}})", "must be a list of lines"},
       {R"({"dialogues": ["hello"]})", "Dialogue line 1 must be a JSON object"},
       {R"({"dialogues": [{}, {"isRight": "yes"}]})", "Dialogue line 2: \"isRight\" must be true or false"},
       {R"({"dialogues": [{"sentece": 42}]})", "\"sentece\" must be a string"},
-      {std::string("{\"dialogues\": [{\"sentece\": \"a\0b\"}]}", 32), "NUL byte at offset 29"},
+      {std::string("{\"dialogues\": [{\"sentece\": \"a\0b\"}]}", 32), "a NUL byte at byte 29"},
       {R"({"dialogues": [{"sentece": "a\u0000b"}]})", "\"sentece\" holds a NUL character"},
-      {std::string(200, '[') + std::string(200, ']'), "nests deeper"},
+      {std::string(200, '[') + std::string(200, ']'), "must hold a JSON object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
