@@ -8,7 +8,9 @@
 //    options menu; read (and applied) by the menu scene's settings load;
 //  - "overrideStage": nothing in the game (a tester's switch, set with `gloamreel settings`);
 //  - "controlType", "NoteControlType": the two layout panels of the options menu; read by the
-//    play scene (touch layout kept, receptor rows placed);
+//    play scene (touch layout kept, receptor rows placed). While "controlType" was never
+//    stored, the layout in use is the keyboard-only one unless a touch screen is attached
+//    (core/control_type.h); nothing is written until the player chooses;
 //  - "selectedDifficulty": the difficulty buttons of freeplay and story mode, and the story menu
 //    when it is created (it stores its value back, so an absent key becomes Normal);
 //  - "slectedWeek" N and "liveMod" N: the week progression at the end of every story song;
@@ -17,7 +19,12 @@
 //    keys are made from the folder names, never from its position): the week score, summed
 //    over every song finished in it, and the index of the song to resume at;
 //  - "appStoreUrl", "modPageUrl": nothing (defaults below; a build for a store can set them);
-//  - "advertsOff": nothing in the game (the engine's adverts read it).
+//  - "advertsOff": nothing in the game (the engine's adverts read it): 1 shows no adverts at
+//    all, and a rewarded one grants its reward at once;
+//  - "interstitialsOn": nothing in the game (the engine's adverts read it). This is a desktop
+//    build: the cards that interrupt the game uninvited (on the main menu, on pausing, after a
+//    song, at game over) show only when it is 1. Rewarded cards, which the player asks for,
+//    are not affected.
 #include <array>
 #include <string>
 #include <string_view>
@@ -54,6 +61,8 @@ inline constexpr SettingKey kGhostTapping{"ghostTapping", SettingType::Int, 0};
 inline constexpr SettingKey kOverrideStage{"overrideStage", SettingType::Int, 0};
 // Index of the on-screen touch layout, and of the note layout.
 inline constexpr SettingKey kControlType{"controlType", SettingType::Int, 0};
+// The touch layout that shows no buttons (the play scene's last).
+inline constexpr int kKeyboardOnlyControlType = 3;
 inline constexpr SettingKey kNoteControlType{"NoteControlType", SettingType::Int, 0};
 // A Diffuculty number. Freeplay reads Hard (2) when absent, the story menu Normal (1).
 inline constexpr SettingKey kSelectedDifficulty{"selectedDifficulty", SettingType::Int, 2};
@@ -71,6 +80,7 @@ inline constexpr SettingKey kAppStoreUrl{"appStoreUrl", SettingType::String, 0, 
 inline constexpr SettingKey kModPageUrl{"modPageUrl", SettingType::String, 0, 0.f,
                                         "https://gloamreel.example/mods"};
 inline constexpr SettingKey kAdvertsOff{"advertsOff", SettingType::Int, 0};
+inline constexpr SettingKey kInterstitialsOn{"interstitialsOn", SettingType::Int, 0};
 
 inline constexpr const char* kAppIdentifier = "org.gloamreel.Gloamreel";
 
@@ -80,14 +90,15 @@ inline constexpr std::array<SettingKey, 8> kLaneKeys = {kLeft,    kDown,    kUp,
                                                         kSecLeft, kSecDown, kSecUp, kSecRight};
 
 // Every fixed key (the week keys are prefixes, listed too).
-inline constexpr std::array<SettingKey, 21> kAll = {
+inline constexpr std::array<SettingKey, 22> kAll = {
     kLeft,          kDown,           kUp,
     kRight,         kSecLeft,        kSecDown,
     kSecUp,         kSecRight,       kVolume,
     kGhostTapping,  kOverrideStage,  kControlType,
     kNoteControlType, kSelectedDifficulty, kWeekScorePrefix,
     kWeekResumePrefix, kModWeekScorePrefix, kModWeekResumePrefix,
-    kAppStoreUrl,   kModPageUrl,     kAdvertsOff};
+    kAppStoreUrl,   kModPageUrl,     kAdvertsOff,
+    kInterstitialsOn};
 
 inline std::string WeekScoreKey(int week) { return std::string(kWeekScorePrefix.key) + std::to_string(week); }
 inline std::string WeekResumeKey(int week) { return std::string(kWeekResumePrefix.key) + std::to_string(week); }

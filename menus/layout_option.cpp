@@ -19,9 +19,11 @@ int Step(int current, int by, int count) {
 
 }  // namespace
 
+int LayoutOption::StoredChoice() const { return engine::Settings::GetInt(settingKey().key, settingKey().intDefault); }
+
 void LayoutOption::Start() {
   const int count = int(controlObject.size());
-  const int stored = engine::Settings::GetInt(settingKey().key, settingKey().intDefault);
+  const int stored = StoredChoice();
   intControl = stored >= 0 && stored < count ? stored : 0;
   Show(false);
   OnLayoutStart();

@@ -29,6 +29,8 @@ class LayoutOption : public engine::Component {
   virtual const std::vector<std::string>& layoutNames() const = 0;
   // Called once the stored choice shows, for what a panel wires of its own.
   virtual void OnLayoutStart() {}
+  // The layout in use when the panel opens: the stored one (or the key's default).
+  virtual int StoredChoice() const;
 
   void Start() final;
   void Update() final;

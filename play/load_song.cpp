@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/control_type.h"
 #include "core/global_data_sfutt.h"
 #include "core/scene_indexes.h"
 #include "core/settings_keys.h"
@@ -89,7 +90,7 @@ void LoadSong::Start() {
   if (botEverySong) Player::demoMode = true;
 
   // Touch controls: only the chosen layout stays, and none while the bot plays.
-  const int controlType = engine::Settings::GetInt(settings_keys::kControlType.key, settings_keys::kControlType.intDefault);
+  const int controlType = ControlTypeInUse();
   for (std::size_t i = 0; i < ControlType.size(); ++i) {
     engine::GameObject* layout = ControlType[i].Get();
     if (!layout) continue;

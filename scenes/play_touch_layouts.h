@@ -3,6 +3,7 @@
 // setting, under a canvas of their own.
 #include <vector>
 
+#include "core/settings_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 
@@ -13,6 +14,8 @@ namespace Gloamreel {
 // 3 keyboard only (no buttons).
 inline constexpr int kTouchLayoutCount = 4;
 inline constexpr const char* kTouchLayoutNames[kTouchLayoutCount] = {"Pads", "Strips", "Split", "Keyboard"};
+static_assert(settings_keys::kKeyboardOnlyControlType == kTouchLayoutCount - 1,
+              "the settings table names the keyboard-only layout");
 
 // Every layout, all switched off (LoadSong keeps the chosen one and removes the others).
 std::vector<engine::Ref<engine::GameObject>> BuildTouchLayouts();

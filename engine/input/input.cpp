@@ -57,6 +57,7 @@ Vector2 Input::mousePosition() { return g_state.mousePosition; }
 Vector2 Input::mouseScrollDelta() { return g_state.scroll; }
 const std::string& Input::inputString() { return g_state.text; }
 const std::vector<Touch>& Input::touches() { return g_state.touches; }
+bool Input::touchScreenPresent() { return g_state.touchScreen; }
 bool Input::quitRequested() { return g_state.quit; }
 
 void Input::SetBackend(std::unique_ptr<InputBackend> b) { g_backend = std::move(b); }

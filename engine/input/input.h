@@ -32,6 +32,8 @@ struct InputState {
   std::vector<Touch> touches;
   bool quit = false;
   int screenWidth = 1280, screenHeight = 720;
+  // A touch screen is attached (set by the backend; nothing per frame).
+  bool touchScreen = false;
 
   void BeginFrame();
   void Key(KeyCode code, bool pressed);
@@ -59,6 +61,8 @@ class Input {
   static const std::string& inputString();
   static const std::vector<Touch>& touches();
   static int touchCount() { return int(touches().size()); }
+  // A touch screen is attached (on-screen controls make sense).
+  static bool touchScreenPresent();
   static bool quitRequested();
 
   // Engine side.

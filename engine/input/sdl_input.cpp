@@ -113,6 +113,7 @@ void SdlInput::Poll(InputState& state, double) {
   int w = 0, h = 0;
   if (SDL_Window* win = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus()) SDL_GetWindowSize(win, &w, &h);
   if (h > 0) { state.screenWidth = w; state.screenHeight = h; }
+  state.touchScreen = SDL_GetNumTouchDevices() > 0;
   auto toBottomUp = [&](float x, float y) { return Vector2{x, float(state.screenHeight) - y}; };
   while (SDL_PollEvent(&ev)) {
     for (auto& l : Listeners()) l(ev);

@@ -130,10 +130,11 @@ void Open(bool rewarded, std::function<void()> onReward) {
 }  // namespace
 
 bool Adverts::enabled() { return Settings::GetInt("advertsOff", 0) != 1; }
+bool Adverts::interstitialsEnabled() { return enabled() && Settings::GetInt("interstitialsOn", 0) == 1; }
 
 void Adverts::ShowInterstitial() {
   ++A().interstitials;
-  if (!enabled()) return;
+  if (!interstitialsEnabled()) return;
   if (Immediate()) {
     Log::Info("Advert: interstitial (no window: closed at once)");
     return;

@@ -7,7 +7,9 @@
 // renderer overlay and time themselves on the real clock (the engine's clock in headless runs).
 //
 // The setting "advertsOff" = 1 switches them off: an interstitial then shows nothing and a
-// rewarded request grants its reward at once. Headless runs (and ShowMode::Immediate) show no
+// rewarded request grants its reward at once. On this desktop build interstitials, which
+// interrupt the game uninvited, are off as well unless the setting "interstitialsOn" is 1;
+// rewarded cards, which the player asks for, show either way. Headless runs (and ShowMode::Immediate) show no
 // card: every request completes at once and writes one line to the log.
 #include <functional>
 #include <string>
@@ -39,6 +41,8 @@ class Adverts {
 
   // "advertsOff" is not 1.
   static bool enabled();
+  // Interstitials show: adverts are enabled and "interstitialsOn" is 1.
+  static bool interstitialsEnabled();
   static void SetShowMode(ShowMode mode);
   // Counts of requests since the start (or ResetAll), whatever became of them.
   static int interstitialRequests();

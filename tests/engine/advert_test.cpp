@@ -1,4 +1,6 @@
-// Adverts: our own cards, timed on the engine clock; off by a setting; immediate when headless.
+// Adverts: our own cards, timed on the engine clock; off by a setting; immediate when headless;
+// interstitials off on this desktop build unless turned on. The suite turns them on, except
+// where it checks the desktop default.
 #include <gtest/gtest.h>
 
 #include "engine/input/key_code.h"
@@ -11,7 +13,10 @@ using engine::Adverts;
 
 class AdvertTest : public ::testing::Test {
  protected:
-  AdvertTest() { Adverts::ResetAll(); }
+  AdvertTest() {
+    Adverts::ResetAll();
+    engine::Settings::SetInt("interstitialsOn", 1);
+  }
   ~AdvertTest() override { Adverts::ResetAll(); }
   static engine::testing::HarnessOptions Options() {
     engine::testing::HarnessOptions o;
@@ -81,6 +86,27 @@ TEST_F(AdvertTest, TheSettingSwitchesThemOff) {
   engine::Settings::SetInt("advertsOff", 0);
   Adverts::ShowInterstitial();
   EXPECT_TRUE(Adverts::showing());
+}
+
+TEST_F(AdvertTest, OnTheDesktopInterstitialsWaitForTheSettingAndRewardedCardsDoNot) {
+  Adverts::SetShowMode(Adverts::ShowMode::Cards);
+  engine::Settings::DeleteKey("interstitialsOn");
+  Adverts::ShowInterstitial();
+  EXPECT_FALSE(Adverts::showing()) << "off when never set";
+  EXPECT_EQ(Adverts::interstitialRequests(), 1) << "still counted as asked for";
+  int rewards = 0;
+  Adverts::ShowRewarded([&] { ++rewards; });
+  EXPECT_TRUE(Adverts::showingRewarded()) << "the card the player asked for shows";
+  h.RunFor(5.1);
+  EXPECT_EQ(rewards, 1);
+  engine::Settings::SetInt("interstitialsOn", 1);
+  Adverts::ShowInterstitial();
+  EXPECT_TRUE(Adverts::showing());
+  Adverts::Close();
+  // "advertsOff" keeps its meaning over it.
+  engine::Settings::SetInt("advertsOff", 1);
+  Adverts::ShowInterstitial();
+  EXPECT_FALSE(Adverts::showing());
 }
 
 }  // namespace

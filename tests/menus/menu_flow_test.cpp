@@ -75,8 +75,20 @@ TEST_F(MenuFlow, TheOkButtonNeedsTwoPressesOnTheTitle) {
   EXPECT_TRUE(Shown(menu().mainMenu));
 }
 
+TEST_F(MenuFlow, OnTheDesktopTheMainMenuShowsNoAdvertUntilTheyAreTurnedOn) {
+  engine::Adverts::SetShowMode(engine::Adverts::ShowMode::Cards);
+  ToMainMenu();
+  EXPECT_FALSE(engine::Adverts::showing());
+  EXPECT_EQ(engine::Adverts::interstitialRequests(), 1);
+  Press(KeyCode::DownArrow);
+  EXPECT_EQ(mainMenu().selectedMenu, 1) << "the keys work at once";
+  EXPECT_FALSE(engine::Settings::HasKey("interstitialsOn")) << "nothing is written";
+  engine::Adverts::SetShowMode(engine::Adverts::ShowMode::Automatic);
+}
+
 TEST_F(MenuFlow, KeysWaitWhileTheMainMenusAdvertCardShows) {
   engine::Adverts::SetShowMode(engine::Adverts::ShowMode::Cards);
+  engine::Settings::SetInt("interstitialsOn", 1);
   ToMainMenu();
   ASSERT_TRUE(engine::Adverts::showing());
   Press(KeyCode::DownArrow);

@@ -3,6 +3,7 @@
 #include "menu_test_support.h"
 
 #include "engine/audio/audio.h"
+#include "engine/input/input.h"
 #include "menus/control_option.h"
 #include "menus/controls_sound_panel.h"
 #include "core/settings_keys.h"
@@ -100,6 +101,32 @@ TEST_F(Options, LayoutPanelsStepRoundAndStoreTheirChoice) {
   note->leftBtn();
   EXPECT_EQ(engine::Settings::GetInt("NoteControlType", -1), 3);
   EXPECT_TRUE(notePreviews[3]->activeSelf());
+}
+
+TEST_F(Options, UntilChosenTheTouchPanelShowsTheLayoutInUseWithoutStoringIt) {
+  // No touch screen: keyboard only; a touch screen: the first layout; a stored choice: itself.
+  struct Case {
+    bool touch;
+    int stored;  // -1: never stored
+    int shown;
+  } cases[] = {{false, -1, 3}, {true, -1, 0}, {false, 1, 1}, {true, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.touch ? "touch screen" : "no touch screen") + ", stored " + std::to_string(c.stored));
+    engine::Settings::DeleteKey("controlType");
+    if (c.stored >= 0) engine::Settings::SetInt("controlType", c.stored);
+    engine::Input::state().touchScreen = c.touch;
+    std::vector<GameObject*> previews;
+    auto* control = MakeLayoutPanel<ControlOption>(previews);
+    control->controlTExt = {"Lane pads", "Lane strips", "Split pads", "Keyboard only"};
+    h.Step();
+    EXPECT_EQ(control->chosen(), c.shown);
+    EXPECT_EQ(control->showText->text, control->controlTExt[std::size_t(c.shown)]);
+    EXPECT_TRUE(previews[std::size_t(c.shown)]->activeSelf());
+    EXPECT_EQ(engine::Settings::HasKey("controlType"), c.stored >= 0) << "showing it stores nothing";
+    engine::Destroy(&control->gameObject());
+    h.Step();
+  }
+  engine::Input::state().touchScreen = false;
 }
 
 TEST_F(Options, TheOpponentToggleLastsForThisRunOnly) {

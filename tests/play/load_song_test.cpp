@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stats_file.h"
+#include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/io/files.h"
 #include "engine/io/settings.h"
@@ -289,6 +290,27 @@ TEST_F(SongFlow, OnlyTheChosenTouchLayoutStaysAndNoneWhileTheBotPlays) {
     if (kept) engine::Destroy(kept.Get());
     h.Step();
   }
+}
+
+TEST_F(SongFlow, WithoutAStoredLayoutTheKeyboardOnlyOneIsUsedUnlessATouchScreenIsThere) {
+  struct Case {
+    bool touch;
+    int stored;  // -1: never stored
+    const char* kept;
+  } cases[] = {{false, -1, "Layout Keyboard"}, {true, -1, "Layout Pads"}, {false, 0, "Layout Pads"},
+               {true, 3, "Layout Keyboard"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.touch ? "touch screen" : "no touch screen") + ", stored " + std::to_string(c.stored));
+    engine::Settings::DeleteKey("controlType");
+    if (c.stored >= 0) engine::Settings::SetInt("controlType", c.stored);
+    engine::Input::state().touchScreen = c.touch;
+    Play(Chart(120, 2, {}), 5);
+    h.Step(3);
+    for (const char* name : {"Layout Pads", "Layout Strips", "Layout Split", "Layout Keyboard"})
+      EXPECT_EQ(engine::GameObject::Find(name) != nullptr, std::string(name) == c.kept) << name;
+    EXPECT_EQ(engine::Settings::HasKey("controlType"), c.stored >= 0) << "nothing is written";
+  }
+  engine::Input::state().touchScreen = false;
 }
 
 TEST_F(SongFlow, AttractModeLetsTheBotPlayEverySong) {
