@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/io/settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/rect_transform.h"
@@ -39,6 +40,7 @@ TEST_F(Cutscene, StoryModePlaysTheCutsceneThenStartsTheSong) {
   GlobalDataSfutt::weekSongs = {"Test Song"};
   TestStage::SetSong(OneNoteChart(), TestStage::SilentClip(5));
   TestStage::config().cutVideo = {clip};
+  engine::Settings::SetInt("controlType", 0);  // the pads (without a touch screen none show by default)
   h.LoadScene(kPlayScene);
   ASSERT_TRUE(h.RunUntil([] { return CutscenePlayer::instance && CutscenePlayer::instance->playing(); }, 120));
   EXPECT_TRUE(engine::GameObject::Find("Video")) << "the picture is shown while the video plays";
@@ -88,6 +90,7 @@ TEST_F(Cutscene, TheCutscenePictureCoversTheScreen) {
   GlobalDataSfutt::weekSongs = {"Test Song"};
   TestStage::SetSong(OneNoteChart(), TestStage::SilentClip(5));
   TestStage::config().cutVideo = {clip};
+  engine::Settings::SetInt("controlType", 0);  // the pads (without a touch screen none show by default)
   h.LoadScene(kPlayScene);
   ASSERT_TRUE(h.RunUntil([] { return CutscenePlayer::instance && CutscenePlayer::instance->playing(); }, 120));
   h.RunFor(0.3);
@@ -97,7 +100,7 @@ TEST_F(Cutscene, TheCutscenePictureCoversTheScreen) {
   ASSERT_TRUE(engine::Renderer::lastScreenshotOk()) << engine::Renderer::lastScreenshotError();
   auto shot = engine::Texture::LoadFromFile(out);
   ASSERT_NE(shot, nullptr);
-  // Where the touch pads lie (the first layout is on by default), the middle and the corners.
+  // Where the touch pads lie, the middle and the corners.
   std::vector<std::pair<int, int>> points = {{640, 360}, {40, 40}, {1240, 680}, {640, 690}};
   for (const char* pad : {"Left Button", "Right Button"})
     if (engine::GameObject* b = engine::GameObject::Find(pad)) {
