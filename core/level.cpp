@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/content_json.h"
+#include "engine/io/json_document.h"
 #include "engine/io/json_fields.h"
 
 namespace Gloamreel {
@@ -66,7 +66,7 @@ std::string ExportableLevelObject::SheetXmlName(const std::string& imageName) {
 }
 
 Level Level::FromJson(std::string_view text, std::vector<std::string>* skipped) {
-  const json doc = ParseContentJson(text, "stage.json");
+  const json doc = engine::JsonDocument::Parse(text, "stage.json");
   if (!doc.is_object()) JsonFields::Fail("stage.json must hold one JSON object");
   Level l;
   l.levelName = JsonFields::String(doc, "levelName", "stage.json", false, l.levelName, kAnyCase);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/content_json.h"
+#include "engine/io/json_document.h"
 #include "engine/io/json_fields.h"
 
 namespace Gloamreel {
@@ -22,7 +22,7 @@ std::optional<std::string> Text(const json& j, const char* key, const std::strin
 }  // namespace
 
 ModData ModData::FromJson(std::string_view text) {
-  const json doc = ParseContentJson(text, "meta.json");
+  const json doc = engine::JsonDocument::Parse(text, "meta.json");
   if (!doc.is_object()) JsonFields::Fail("meta.json must hold one JSON object");
   ModData d;
   d.title = Text(doc, "title", "meta.json");

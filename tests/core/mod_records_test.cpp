@@ -38,8 +38,8 @@ TEST(MetaJson, WhatIsNotTheRecordIsRefusedWithTheReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"", "not valid JSON"},
-      {"{\"title\":", "not valid JSON"},
+      {"", "parse error"},
+      {"{\"title\":", "parse error"},
       {"[1]", "one JSON object"},
       {R"({"title":5})", "\"title\" must be a string"},
       {R"({"contributors":{"name":"x"}})", "must be a list"},

@@ -201,7 +201,7 @@ TEST_F(ModFolder, EachBrokenItemIsLeftOutWithTheModAndFileNamedAndTheRestLoads) 
   EXPECT_NE(objectReasons[1].find("nosheet.xml"), std::string::npos) << objectReasons[1];
   EXPECT_NE(objectReasons[2].find("gone.png\" is missing"), std::string::npos);
   EXPECT_NE(objectReasons[3].find("plain file name"), std::string::npos);
-  EXPECT_TRUE(Mentions(Reasons(loaded, "Stages/Broken"), "not valid JSON"));
+  EXPECT_TRUE(Mentions(Reasons(loaded, "Stages/Broken"), "parse error"));
   EXPECT_TRUE(Mentions(Reasons(loaded, "Stages/Empty"), "stage.json\" is missing"));
 
   // Every left-out item is in the log, naming the mod folder.
