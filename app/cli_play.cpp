@@ -23,6 +23,7 @@
 #include "play/load_song.h"
 #include "play/player.h"
 #include "play/results_card.h"
+#include "mods/mod_scan.h"
 #include "scenes/headless_play.h"
 #include "scenes/play_scene.h"
 #include "scenes/scene_table.h"
@@ -179,20 +180,32 @@ int RunAutoplay(const Options& o) {
   }
   bool ambiguous = false;
   const CatalogueRow* row = FindTitle(catalogue, o.autoplay, &ambiguous);
-  if (!row || !row->stage) {
+  if (!row && !ambiguous) {
+    // Not a stock song: perhaps a loaded mod's, found as the game finds its mods.
+    ModScan::ScanAndInstall();
+    row = FindTitle(catalogue, o.autoplay, &ambiguous);
+  }
+  if (!row || (row->mod.empty() && !row->stage)) {
     if (ambiguous)
-      std::fprintf(stderr, "gloamreel: \"%s\" matches several stock song titles: type it exactly\n", o.autoplay.c_str());
+      std::fprintf(stderr, "gloamreel: \"%s\" matches several song titles: type it exactly\n", o.autoplay.c_str());
     else
-      std::fprintf(stderr, "gloamreel: \"%s\" is not a stock song title (gloamreel songs lists them)\n",
+      std::fprintf(stderr,
+                   "gloamreel: \"%s\" is not a stock song title nor a loaded mod's song (gloamreel songs and "
+                   "gloamreel mods list them)\n",
                    o.autoplay.c_str());
     return 1;
   }
-  const long long stage = *row->stage;
-  if (stage < 0 || stage >= (long long)GlobalDataSfutt::stages.size() ||
-      !engine::SceneManager::Exists(GlobalDataSfutt::stages[std::size_t(stage)])) {
-    std::fprintf(stderr, "gloamreel: the stage scene of \"%s\" (stage %lld) is not in this build yet\n", o.autoplay.c_str(),
-                 stage);
-    return 1;
+  if (row->mod.empty()) {
+    const long long stage = *row->stage;
+    if (stage < 0 || stage >= (long long)GlobalDataSfutt::stages.size() ||
+        !engine::SceneManager::Exists(GlobalDataSfutt::stages[std::size_t(stage)])) {
+      std::fprintf(stderr, "gloamreel: the stage scene of \"%s\" (stage %lld) is not in this build yet\n",
+                   o.autoplay.c_str(), stage);
+      return 1;
+    }
+  } else {
+    // A mod's song plays from its mod's folder, on its own stage.
+    GlobalDataSfutt::songPath = row->modPath;
   }
   const std::string title = row->title;
   ApplyStoredSettings();

@@ -28,6 +28,7 @@
 #include "app/cli_chart.h"
 #define GLOAMREEL_HAS_CHART_CLI 1
 #endif
+#include "app/cli_mods.h"
 #include "app/cli_songs.h"
 #include "engine/io/asset_paths.h"
 #include "scenes/stages/stock_content.h"
@@ -83,6 +84,7 @@ void PrintUsage(std::FILE* to) {
                "       gloamreel chart check FILE | chart resave IN OUT\n"
                "       gloamreel stats show FILE\n"
                "       gloamreel songs\n"
+               "       gloamreel mods [--data-dir DIR]\n"
                "       gloamreel --help\n"
                "\n"
                "The console shows warnings and errors; --verbose shows every log line (log.txt in the\n"
@@ -277,6 +279,7 @@ int Run(const std::vector<std::string>& argsIn) {
     if (args[0] == "stats") return RunStatsCommand(rest);
 #endif
     if (args[0] == "songs") return RunSongsCommand(rest);
+    if (args[0] == "mods") return RunModsCommand(rest);
     std::fprintf(stderr, "gloamreel: unknown command \"%s\"\n", args[0].c_str());
     PrintUsage();
     return 2;

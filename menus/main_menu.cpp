@@ -22,6 +22,7 @@ void MainMenu::Update() {
   if (keys && Input::GetKeyDown(KeyCode::Return) && menuMenager && !menuMenager->IsClicked)
     menuMenager->StartCorutines(selectedMenu);
   if (keys && Input::GetKeyDown(KeyCode::T) && menuMenager && !menuMenager->IsClicked) OpenToolsList();
+  else if (keys && Input::GetKeyDown(KeyCode::M) && menuMenager && !menuMenager->IsClicked) OpenModsList();
 }
 
 void MainMenu::CheckMenuState() {
@@ -52,6 +53,10 @@ void MainMenu::PointAt(int entry) {
 
 void MainMenu::OpenToolsList() {
   if (toolsList) toolsList->SetActive(true);
+}
+
+void MainMenu::OpenModsList() {
+  if (modsList) modsList->SetActive(true);
 }
 
 void MainMenuEntry::OnPointerEnter(engine::PointerEventData&) {

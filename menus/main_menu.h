@@ -3,8 +3,8 @@
 // highlight round the three entries, Return opens the highlighted one through the menu
 // controller. Each time the menu is shown an interstitial advert is asked for.
 //
-// Beyond the three entries: T opens the tools list (the editors and the lane-array player),
-// and the mouse can point at an entry to highlight it and click it to open it.
+// Beyond the three entries: T opens the tools list (the editors and the lane-array player), M
+// the mod list, and the mouse can point at an entry to highlight it and click it to open it.
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
@@ -27,8 +27,9 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::AudioSource> scrollMenu;
   engine::Ref<engine::AudioSource> selectMenu;  // kept for the scene; never played
   int selectedMenu = 0;
-  // The tools list's panel (switched on by T; it switches itself off).
+  // The tools list's panel (switched on by T; it switches itself off), and the mod list's (M).
   engine::Ref<engine::GameObject> toolsList;
+  engine::Ref<engine::GameObject> modsList;
 
   void clickOk();
   void clickUp();
@@ -36,6 +37,7 @@ class MainMenu : public engine::Component {
   // The pointer rests on an entry: it becomes the highlighted one.
   void PointAt(int entry);
   void OpenToolsList();
+  void OpenModsList();
   // Bool "isSelected" on the highlighted entry's button only.
   void CheckMenuState();
 

@@ -7,7 +7,7 @@ namespace Gloamreel {
 void RowPicture::Start() {
   if (!image) return;
   auto* row = GetComponent<freeplayItem>();
-  std::shared_ptr<engine::Sprite> picture = row && lookup ? lookup(row->songName) : nullptr;
+  std::shared_ptr<engine::Sprite> picture = row && lookup ? lookup(row->songName, row->songPath) : nullptr;
   image->sprite = picture;
   image->gameObject().SetActive(picture != nullptr);
 }

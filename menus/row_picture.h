@@ -1,6 +1,6 @@
 #pragma once
 // RowPicture: a picture beside a freeplay row chosen by the row's song (the opponent's icon of
-// a stock song). The scene gives the lookup; a song it has no picture for shows none.
+// a stock or mod song). The scene gives the lookup; a song it has no picture for shows none.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +14,8 @@ namespace Gloamreel {
 
 class RowPicture : public engine::Component {
  public:
-  std::function<std::shared_ptr<engine::Sprite>(const std::string& songName)> lookup;
+  // Given the row's song name and the folder its song is played from (songPath).
+  std::function<std::shared_ptr<engine::Sprite>(const std::string& songName, const std::string& songPath)> lookup;
   engine::Ref<engine::Image> image;
 
  protected:

@@ -2,6 +2,7 @@
 
 #include "core/diffuculty.h"
 #include "core/global_data_sfutt.h"
+#include "core/song_catalogue.h"
 #include "core/scene_indexes.h"
 #include "core/song_results.h"
 #include "engine/input/input.h"
@@ -32,7 +33,9 @@ void StoryMode::Awake() {
 }
 
 void StoryMode::OnEnable() {
+  RefreshModWeeks();
   selectedWeek = GlobalDataSfutt::selectedWeek;
+  if (selectedWeek < 0 || selectedWeek >= int(weeks.size())) selectedWeek = 0;
   // The list always shows the selected entry in its place. (Left as it was for entry 0, a list
   // scrolled on an earlier visit would show another week than the one selected.)
   if (weeksLayout) weeksLayout->padding.top = -kEntryPitch * selectedWeek;
@@ -43,7 +46,8 @@ void StoryMode::OnEnable() {
 void StoryMode::Update() {
   // The preview's animator starts over from its default state when it is switched on with the
   // menu (after this menu's OnEnable): show the selected week's opponent again.
-  if (oponenent && selectedWeek >= 0 && selectedWeek < int(weeks.size()) && weeks[selectedWeek]) {
+  if (oponenent && selectedWeek >= 0 && selectedWeek < int(weeks.size()) && weeks[selectedWeek] &&
+      weeks[selectedWeek]->weekKey.empty()) {
     const std::string& name = weeks[selectedWeek]->weekName;
     if (!oponenent->GetCurrentAnimatorStateInfo().IsName(name) && oponenent->HasState(0, name)) oponenent->Play(name);
   }
@@ -120,10 +124,62 @@ void StoryWeekEntry::OnPointerClick(engine::PointerEventData&) {
 }
 
 void StoryMode::clickOK() {
-  if (IsWeek(selectedWeek)) StartRoutine(LoadWeek());
-  else if (selectedWeek == kStoreEntry) engine::UrlOpener::Open(StorePageUrl());
-  else if (selectedWeek == kModPageEntry) engine::UrlOpener::Open(ModPageUrl());
+  if (const WeekData* entry = Entry(selectedWeek)) {
+    switch (entry->kind) {
+      case WeekData::Kind::Week: StartRoutine(LoadWeek()); break;
+      case WeekData::Kind::StorePage: engine::UrlOpener::Open(StorePageUrl()); break;
+      case WeekData::Kind::ModPage: engine::UrlOpener::Open(ModPageUrl()); break;
+    }
+  }
   if (scrollSound) scrollSound->Play();
+}
+
+void StoryMode::RefreshModWeeks() {
+  // The entries of the mods' weeks made before go.
+  std::vector<engine::Ref<WeekData>> kept;
+  for (auto& w : weeks) {
+    WeekData* entry = w.Get();
+    if (!entry) continue;
+    if (!entry->weekKey.empty()) {
+      entry->gameObject().SetActive(false);
+      engine::Destroy(&entry->gameObject());
+      continue;
+    }
+    kept.push_back(entry);
+  }
+  weeks = std::move(kept);
+  // The new ones go before the first link.
+  std::size_t at = 0;
+  while (at < weeks.size() && weeks[at]->kind == WeekData::Kind::Week) ++at;
+  const std::vector<CatalogueWeek> all = SongCatalogue::Game().Weeks(kWeekCount);
+  std::vector<engine::Ref<WeekData>> added;
+  int sibling = at < weeks.size() ? weeks[at]->transform().GetSiblingIndex() : -1;
+  for (std::size_t i = std::size_t(kWeekCount); i < all.size(); ++i) {
+    const CatalogueWeek& w = all[i];
+    if (w.mod.empty()) continue;
+    engine::GameObject* go = engine::Instantiate(modWeekEntry, weeksLayout ? &weeksLayout->transform() : nullptr);
+    if (!go) continue;
+    if (sibling >= 0) go->transform().SetSiblingIndex(sibling++);
+    auto* data = go->GetComponent<WeekData>();
+    if (!data) data = go->AddComponent<WeekData>();
+    data->weekName = w.name;
+    data->tracks = w.tracks;
+    data->songsPath = w.modPath;
+    data->kind = WeekData::Kind::Week;
+    data->stage = -1;
+    data->weekKey = w.mod + "/" + w.folder;
+    // The template's picture shows the week's picture and its text the week's name.
+    if (auto* image = go->GetComponent<engine::Image>()) image->sprite = w.icon;
+    if (auto* text = go->GetComponentInChildren<engine::Text>()) text->text = w.name;
+    auto* hook = go->GetComponent<StoryWeekEntry>();
+    if (!hook) hook = go->AddComponent<StoryWeekEntry>();
+    hook->story = this;
+    added.push_back(data);
+  }
+  weeks.insert(weeks.begin() + std::ptrdiff_t(at), added.begin(), added.end());
+  // Each entry's hook knows its place.
+  for (std::size_t i = 0; i < weeks.size(); ++i)
+    if (auto* hook = weeks[i]->GetComponent<StoryWeekEntry>()) hook->entry = int(i);
 }
 
 std::string StoryMode::StorePageUrl() {
@@ -160,10 +216,16 @@ void StoryMode::UpdateUI() {
   if (selectedWeek < 0 || selectedWeek >= int(weeks.size()) || !weeks[selectedWeek]) return;
   const WeekData& week = *weeks[selectedWeek];
   if (weekName) weekName->text = week.weekName;
-  if (oponenent && oponenent->HasState(0, week.weekName)) oponenent->Play(week.weekName);
+  if (oponenent) {
+    // A mod's week has no opponent preview of its own: the preview hides.
+    const bool preview = week.weekKey.empty() && oponenent->HasState(0, week.weekName);
+    oponenent->gameObject().SetActive(preview);
+    if (preview) oponenent->Play(week.weekName);
+  }
   if (weekTracks) weekTracks->text = TracksText(week.tracks);
-  if (weekScore)
-    weekScore->text = "SCORE: " + std::to_string(engine::Settings::GetInt(keys::WeekScoreKey(selectedWeek), 0));
+  const std::string key =
+      week.weekKey.empty() ? keys::WeekScoreKey(selectedWeek) : keys::ModWeekScoreKey(week.weekKey);
+  if (weekScore) weekScore->text = "SCORE: " + std::to_string(engine::Settings::GetInt(key, 0));
 }
 
 engine::Routine StoryMode::Scroll(int mode) {
@@ -192,7 +254,10 @@ engine::Routine StoryMode::LoadWeek() {
   GlobalDataSfutt::songNameToLoad = GlobalDataSfutt::weekSongs[0];
   GlobalDataSfutt::selectedDifficulty = static_cast<Diffuculty>(selectedDifficulty);
   GlobalDataSfutt::songPath = week->songsPath;
-  GlobalDataSfutt::selectedStage = selectedWeek;
+  // A stock week plays on its stage and keeps its progress by its number; a mod's week by its
+  // mod's and its own folder names.
+  if (week->weekKey.empty()) GlobalDataSfutt::selectedStage = week->stage >= 0 ? week->stage : selectedWeek;
+  GlobalDataSfutt::weekKey = week->weekKey;
   // The songs' scores go to the week being started, however it was selected.
   GlobalDataSfutt::selectedWeek = selectedWeek;
   if (blackFade) {

@@ -2,8 +2,10 @@
 // StoryMode: the story menu. A vertical list of week entries (scrolled by the top padding of
 // its layout, 190 units per entry), the selected week's name, tracks and stored score, an
 // opponent preview and the difficulty picture. Return (or the OK button) starts the selected
-// week: the global game state is set and the play scene is loaded after the fade. The two
-// link entries after the weeks open the store page and the mod page (OK button only).
+// week: the global game state is set and the play scene is loaded after the fade. After the
+// eleven stock weeks come the loaded mods' weeks (refreshed each time the menu is shown, so a
+// rescan of the mods shows the next time), then the two link entries, which open the store
+// page and the mod page (OK button only).
 #include <array>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/prefab.h"
 #include "engine/base/math.h"
 #include "engine/scene/ref.h"
 #include "engine/time/routine.h"
@@ -26,9 +29,7 @@ namespace Gloamreel {
 
 class StoryMode : public engine::Component {
  public:
-  static constexpr int kWeekCount = 11;
-  static constexpr int kStoreEntry = 11;
-  static constexpr int kModPageEntry = 12;
+  static constexpr int kWeekCount = 11;     // the stock weeks
   static constexpr int kEntryPitch = 190;  // layout units between two entries
 
   engine::Ref<engine::VerticalLayoutGroup> weeksLayout;
@@ -43,6 +44,9 @@ class StoryMode : public engine::Component {
   engine::Ref<engine::Animator> blackFade;
   engine::Ref<engine::AudioSource> scrollSound;
   engine::Ref<engine::Animator> oponenent;
+  // The entry template of a mod's week (its picture and name), made under `weeksLayout`; the
+  // scene wires it. Each entry made gets a WeekData and a StoryWeekEntry.
+  engine::Prefab modWeekEntry;
 
   void clickOK();
   void clickUp();
@@ -69,11 +73,19 @@ class StoryMode : public engine::Component {
   engine::Routine LoadWeek();
   engine::Routine Scroll(int mode);
   void UpdateUI();
+  // Replaces the mods' week entries with the catalogue's, before the links.
+  void RefreshModWeeks();
   void ShowDifficulty();
   void StepDifficulty(int by);
   void MoveDown();
   void MoveUp();
-  bool IsWeek(int entry) const { return entry >= 0 && entry < kWeekCount && entry < int(weeks.size()); }
+  const WeekData* Entry(int entry) const {
+    return entry >= 0 && entry < int(weeks.size()) ? weeks[std::size_t(entry)].Get() : nullptr;
+  }
+  bool IsWeek(int entry) const {
+    const WeekData* w = Entry(entry);
+    return w && w->kind == WeekData::Kind::Week;
+  }
 };
 
 // On each entry of the story list: a click selects it, a click on the selected one starts it.

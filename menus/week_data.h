@@ -1,6 +1,8 @@
 #pragma once
-// WeekData: one entry of the story menu's list. Entries 0 to 10 are the weeks; the two after
-// them are links (the store page and the mod page) and never start a week.
+// WeekData: one entry of the story menu's list: a week, or one of the two links after the weeks
+// (the store page and the mod page), which never start a week. The stock weeks come first, then
+// the loaded mods' weeks, then the links; an entry is known by its kind, never by its place,
+// which moves as mods come and go.
 #include <string>
 #include <vector>
 
@@ -10,7 +12,10 @@ namespace Gloamreel {
 
 class WeekData : public engine::Component {
  public:
-  // Becomes GlobalDataSfutt::songPath when the week starts (the songs' own files: dialogue).
+  enum class Kind { Week, StorePage, ModPage };
+
+  // Becomes GlobalDataSfutt::songPath when the week starts (the songs' own files: dialogue;
+  // a mod's week: the mod's folder).
   std::string songsPath;
   // Shown as the week's name; also the opponent preview's animation state for the week.
   std::string weekName;
@@ -18,6 +23,13 @@ class WeekData : public engine::Component {
   std::vector<std::string> tracks;
   // Kept for the scene; the week's score lives in the settings store ("slectedWeek" N).
   int weekScore = 0;
+
+  Kind kind = Kind::Week;
+  // The stage a stock week plays on; -1 for a mod's week.
+  int stage = -1;
+  // A mod's week: "<mod folder>/<week folder>", which names its stored score and resume point
+  // (GlobalDataSfutt::weekKey); "" for a stock week.
+  std::string weekKey;
 };
 
 }  // namespace Gloamreel

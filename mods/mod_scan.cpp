@@ -102,6 +102,7 @@ std::vector<ScannedMod> ModScan::ScanAndInstall() {
     if (m.ok()) ++loaded;
     else if (m.hasMeta) ++failed;
   }
+  unreadable_ = failed;
   engine::Log::Info("Mods: " + std::to_string(loaded) + " loaded" +
                     (failed ? ", " + std::to_string(failed) + " could not be read" : std::string()));
   return scanned;

@@ -41,6 +41,13 @@ class ModScan {
   // The menu's mod scan: Scan(Roots()), Install, and GlobalDataSfutt::hasLoadedMods set.
   // Returns what it found (the mod list shows how many could not be read).
   static std::vector<ScannedMod> ScanAndInstall();
+  // How many mod folders (with a meta.json) the last ScanAndInstall could not read.
+  static int unreadable() { return unreadable_; }
+
+  static void ResetAll() { unreadable_ = 0; }
+
+ private:
+  static inline int unreadable_ = 0;
 };
 
 }  // namespace Gloamreel

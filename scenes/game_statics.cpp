@@ -9,6 +9,7 @@
 #include "menus/freeplay_item.h"
 #include "menus/menu_menager.h"
 #include "menus/options_menu.h"
+#include "mods/mod_scan.h"
 #include "mods/stage_loader.h"
 #include "play/animation_system.h"
 #include "play/camera_controller.h"
@@ -45,6 +46,7 @@ void GameStatics::ResetAll() {
   PauseScreen::ResetAll();
   StageLoader::ResetAll();
   ResultsCard::ResetAll();
+  ModScan::ResetAll();
   // The menu scene.
   MenuMenager::ResetAll();
   OptionsMenu::ResetAll();

@@ -25,5 +25,7 @@ engine::GameObject* BuildMainMenu(engine::Transform* canvas, Shared& shared);
 engine::GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared);
 engine::GameObject* BuildFreeplayMenu(engine::Transform* canvas, Shared& shared);
 engine::GameObject* BuildOptionsMenu(engine::Transform* canvas, Shared& shared);
+// The mod list's panel (opened from the main menu).
+engine::GameObject* BuildModsList(engine::Transform* parent);
 
 }  // namespace Gloamreel::menu_scene

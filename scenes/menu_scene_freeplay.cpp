@@ -1,6 +1,10 @@
 // The freeplay menu: the list of played songs on the left (the selected one enlarged in the
 // middle), the song's figures and the difficulty on the right, with the bot toggle.
+#include "core/global_data_sfutt.h"
 #include "core/song_catalogue.h"
+#include "engine/io/files.h"
+#include "engine/io/json_document.h"
+#include "engine/io/json_fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "menus/freeplay_item.h"
@@ -20,6 +24,27 @@ using engine::Vector2;
 namespace {
 // Canvas height of the selected row's top edge: the selected row is centred on the screen.
 constexpr float kSelectedRowTop = 360.f + FreeplayMenu::kRowPitch / 2.f;
+
+// A mod song's row shows the icon of the opponent its normal chart names: a mod character of
+// that name (the last, as the play scene picks), else a stock character's, else the mod's own.
+std::shared_ptr<engine::Sprite> ModSongIcon(const CatalogueRow& row) {
+  std::string opponent;
+  try {
+    const nlohmann::json chart = engine::JsonDocument::Parse(engine::Files::ReadAllText(row.files.chart(Diffuculty::Normal)),
+                                                             "the chart");
+    if (const auto* song = engine::JsonFields::Member(chart, "song"))
+      opponent = engine::JsonFields::String(*song, "player2", "the chart", false);
+  } catch (const std::exception&) {
+    // A chart that cannot be read shows its error when played; here the row only has no icon.
+  }
+  const auto& characters = GlobalDataSfutt::customCharacters;
+  for (auto it = characters.rbegin(); it != characters.rend(); ++it)
+    if (*it && (*it)->characterName == opponent && (*it)->icons[0]) return (*it)->icons[0];
+  if (!opponent.empty() && menu_art::HasAnim("Icon " + opponent)) return menu_art::Frame("Icon " + opponent);
+  for (const Mod& mod : GlobalDataSfutt::mods)
+    if (mod.modPath == row.modPath) return mod.modIcon;
+  return nullptr;
+}
 }
 
 GameObject* BuildFreeplayMenu(engine::Transform* canvas, Shared& shared) {
@@ -49,9 +74,11 @@ GameObject* BuildFreeplayMenu(engine::Transform* canvas, Shared& shared) {
   freeplay->contents = contents;
   // Each song's row shows its opponent's icon at the right, as the catalogue names it.
   menu_art::Frame("Icon bf");  // the icons' sheet is kept with the scene
-  auto icon = [](const std::string& song) -> std::shared_ptr<engine::Sprite> {
-    const CatalogueRow* row = SongCatalogue::Game().Find(song);
-    if (!row || !row->player2 || !menu_art::HasAnim("Icon " + *row->player2)) return nullptr;
+  auto icon = [](const std::string& song, const std::string& songPath) -> std::shared_ptr<engine::Sprite> {
+    const CatalogueRow* row = SongCatalogue::Game().FindSong(song, songPath);
+    if (!row) return nullptr;
+    if (!row->mod.empty()) return ModSongIcon(*row);
+    if (!row->player2 || !menu_art::HasAnim("Icon " + *row->player2)) return nullptr;
     return menu_art::Frame("Icon " + *row->player2);
   };
   freeplay->item = engine::Prefab{"FreeplayRow", [icon](GameObject& go) {

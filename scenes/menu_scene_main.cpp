@@ -199,12 +199,16 @@ GameObject* BuildMainMenu(engine::Transform* canvas, Shared& shared) {
     TextButton(t, "ToolsButton", "TOOLS", {1150, 64}, {200, 56}, [main] { main->OpenToolsList(); });
   }
   Label(t, "ToolsKey", "T", 26, {1140, 112}, {240, 36}, TextAnchor::MiddleCenter, palette::kText, true, true);
+  // The mod list: a button above the tools, and M.
+  TextButton(t, "ModsButton", "MODS", {1150, 196}, {200, 56}, [main] { main->OpenModsList(); });
+  Label(t, "ModsKey", "M", 26, {1150, 244}, {240, 36}, TextAnchor::MiddleCenter, palette::kText, true, true);
 
   Label(t, "Hint",
-        "\xE2\x86\x91 \xE2\x86\x93 choose     Enter open     T tools     Esc back",
-        24, {470, 34}, {900, 40}, TextAnchor::MiddleLeft, palette::kText, true, true);
+        "\xE2\x86\x91 \xE2\x86\x93 choose     Enter open     T tools     M mods     Esc back",
+        24, {500, 34}, {960, 40}, TextAnchor::MiddleLeft, palette::kText, true, true);
 
   main->toolsList = BuildToolsList(t, main);
+  main->modsList = BuildModsList(t);
   root->SetActive(false);
   return root;
 }

@@ -118,9 +118,10 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
   const std::string songsPath = engine::Files::CurrentDirectory() + "/data/Songs/";
   for (int i = 0; i < StoryMode::kWeekCount + 2; ++i) {
     const bool week = i < StoryMode::kWeekCount;
+    const bool store = i == StoryMode::kWeekCount;
     const std::string stage = week ? stageNames[std::size_t(i)] : "";
-    const std::string art = week ? "Week " + stage : (i == StoryMode::kStoreEntry ? "Week Rate Us" : "Week Get Mods");
-    const std::string weekName = week ? stage : (i == StoryMode::kStoreEntry ? kStoreName : kModsName);
+    const std::string art = week ? "Week " + stage : (store ? "Week Rate Us" : "Week Get Mods");
+    const std::string weekName = week ? stage : (store ? kStoreName : kModsName);
     weekNames.push_back(weekName);
 
     GameObject* go = nullptr;
@@ -135,13 +136,29 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
     auto* data = go->AddComponent<WeekData>();
     data->weekName = weekName;
     data->songsPath = songsPath;
-    if (week) data->tracks = weeks[std::size_t(i)].tracks;
+    data->kind = week ? WeekData::Kind::Week : store ? WeekData::Kind::StorePage : WeekData::Kind::ModPage;
+    if (week) {
+      data->tracks = weeks[std::size_t(i)].tracks;
+      data->stage = i;
+    }
     auto* hook = go->AddComponent<StoryWeekEntry>();
     hook->story = story;
     hook->entry = i;
     story->weeks.push_back(data);
     story->weekObject.push_back(go);
   }
+
+  // A mod's week: its picture (the week's img.png) with its name over it.
+  story->modWeekEntry = engine::Prefab{"ModWeek", [](GameObject& go) {
+                                         engine::RectTransform::Of(go)->sizeDelta = {544, 120};
+                                         auto* picture = go.AddComponent<engine::Image>();
+                                         picture->preserveAspect = true;
+                                         picture->raycastTarget = true;
+                                         engine::Text* name = Label(&go.transform(), "Name", "", 40, {272, 22},
+                                                                    {544, 44}, TextAnchor::MiddleCenter);
+                                         name->raycastTarget = false;
+                                         name->outlineWidth = 3;
+                                       }};
 
   // The banner with the cast of the week.
   Picture(t, "Banner", "Story Banner", {640, 510}, {1280, 420}, {0.32f, 0.24f, 0.55f, 1})->preserveAspect = false;

@@ -27,6 +27,8 @@ std::vector<std::string> AllCharacterIds();
 
 // The colours every character's palette names in common: skin, hair, clothes, accent, eyes.
 Look BaseLook(const Palette& pal);
+// The pose of a character's health-bar icon: cheerful, or losing.
+Pose IconPose(const CharacterDef& def, bool losing);
 
 // Per-character definitions (one function per character, defined next to its drawing hooks).
 CharacterDef DefBf();

@@ -7,8 +7,8 @@
 namespace artgen {
 
 namespace {
-
 constexpr int kIcon = 150;
+}  // namespace
 
 Pose IconPose(const CharacterDef& def, bool losing) {
   Pose p;
@@ -28,6 +28,8 @@ Pose IconPose(const CharacterDef& def, bool losing) {
   }
   return p;
 }
+
+namespace {
 
 void DrawIcons(Sheet& sheet) {
   for (const std::string& id : AllCharacterIds()) {

@@ -2,6 +2,8 @@
 //
 //   artgen --out DIR --recipes palettes.json [--fonts DIR] [--jobs N] [--only a,b] [--force]
 //          [--dialogues DIR --songs DIR]
+//   artgen --example-mod DIR --recipes palettes.json [--fonts DIR]
+//       The pictures of the game's example mod, into the mod folder DIR (example_mod.h).
 //
 // One progress line per sheet. A sheet whose inputs (this program and the palettes it reads)
 // are unchanged since the last run is left alone. Finally DIR/manifest.json lists every sheet
@@ -17,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "example_mod.h"
 #include "items.h"
 #include "png_write.h"
 #include "portraits.h"
@@ -46,7 +49,7 @@ std::string Hex(std::uint64_t v) {
 }
 
 struct Options {
-  std::string out, recipes, fonts;
+  std::string out, recipes, fonts, exampleMod;
   std::string dialogues, songs;  // the stock dialogues' recipes, and where their songs' folders go
   unsigned jobs = 0;
   std::vector<std::string> only;
@@ -68,6 +71,7 @@ Options Parse(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--out") o.out = next();
+    else if (a == "--example-mod") o.exampleMod = next();
     else if (a == "--recipes") o.recipes = next();
     else if (a == "--fonts") o.fonts = next();
     else if (a == "--dialogues") o.dialogues = next();
@@ -80,7 +84,7 @@ Options Parse(int argc, char** argv) {
       while (std::getline(ss, n, ',')) if (!n.empty()) o.only.push_back(n);
     } else Usage(("unknown argument " + a).c_str());
   }
-  if (o.out.empty() || o.recipes.empty()) Usage("--out and --recipes are required");
+  if ((o.out.empty() && o.exampleMod.empty()) || o.recipes.empty()) Usage("--out (or --example-mod) and --recipes are required");
   return o;
 }
 
@@ -104,6 +108,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!opt.fonts.empty()) SetFontDirectory(opt.fonts);
+  if (!opt.exampleMod.empty()) {
+    try {
+      DrawExampleMod(opt.exampleMod);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "artgen: error: the example mod: %s\n", e.what());
+      return 1;
+    }
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("artgen: the example mod's pictures in %s, %.1f s\n", opt.exampleMod.c_str(), secs);
+    return 0;
+  }
   fs::create_directories(opt.out + "/.stamps");
 
   // Anything in the program may change any picture, so the program itself is an input.

@@ -4,8 +4,9 @@
 //       Everything: DIR/songs/*.json, DIR/music/*.json, DIR/music/sounds.json and the theme
 //       tunes of DIR/dialogue/*.json into OUT/songs/<folder>/, OUT/songs/catalogue.json,
 //       OUT/music/ and OUT/sounds/.
-//   musicgen --song RECIPE.json --out DIR
-//       One song into DIR/songs/<folder>/ (no catalogue).
+//   musicgen --song RECIPE.json --out DIR [--song-dir FOLDER]
+//       One song into DIR/songs/<folder>/ (no catalogue), or straight into FOLDER (a mod's song
+//       folder: the tracks and the three charts).
 //
 // Items whose recipe and generator are unchanged since the last run are skipped: each item
 // keeps a stamp, a hash of its recipe and of this program. Output is byte-identical between
@@ -66,14 +67,14 @@ unsigned UsableCpus() {
 int Usage() {
   std::fprintf(stderr,
                "usage: musicgen --assets DIR --out DIR [--jobs N] [--force]\n"
-               "       musicgen --song RECIPE.json --out DIR\n");
+               "       musicgen --song RECIPE.json --out DIR [--song-dir FOLDER]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets, out, single;
+  std::string assets, out, single, songDir;
   unsigned jobs = UsableCpus();
   bool force = false;
   for (int i = 1; i < argc; ++i) {
@@ -82,17 +83,19 @@ int main(int argc, char** argv) {
     if (a == "--assets") assets = value();
     else if (a == "--out") out = value();
     else if (a == "--song") single = value();
+    else if (a == "--song-dir") songDir = value();
     else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
     else if (a == "--force") force = true;
     else return Usage();
   }
-  if (out.empty() || (assets.empty() == single.empty())) return Usage();
+  if (out.empty() || (assets.empty() == single.empty()) || (!songDir.empty() && single.empty())) return Usage();
 
   const auto t0 = std::chrono::steady_clock::now();
   Plan plan;
   plan.outDir = out;
   plan.generator = GeneratorHash();
   plan.force = force;
+  plan.songDir = songDir;
   try {
     if (!single.empty()) {
       plan.songs.push_back(LoadSongRecipe(single));

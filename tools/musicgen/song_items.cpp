@@ -70,9 +70,11 @@ std::vector<Item> MakeItems(const Plan& plan) {
     item.name = "song " + r.folder;
     item.cost = score.totalMs / 1000.0 * 3;
     item.run = [&plan, &r, &score, out]() -> std::string {
-      fs::path dir = out / "songs" / r.folder;
-      const std::vector<fs::path> files{dir / "Inst.ogg",    dir / "Voices.ogg", dir / "easy.json",
-                                        dir / "normal.json", dir / "hard.json",  dir / "melody.json"};
+      const bool own = !plan.songDir.empty();
+      fs::path dir = own ? fs::path(plan.songDir) : out / "songs" / r.folder;
+      std::vector<fs::path> files{dir / "Inst.ogg",    dir / "Voices.ogg", dir / "easy.json",
+                                  dir / "normal.json", dir / "hard.json",  dir / "melody.json"};
+      if (own) files.pop_back();  // a mod's song folder holds what the game reads, no more
       std::string stamp = Stamp(plan, "song", r.text);
       if (UpToDate(plan, dir / kStampName, stamp, files)) return "up to date";
       fs::create_directories(dir);
@@ -83,7 +85,7 @@ std::vector<Item> MakeItems(const Plan& plan) {
       WriteFileAtomic(files[2].string(), ChartJson(r, score, kEasy));
       WriteFileAtomic(files[3].string(), ChartJson(r, score, kNormal));
       WriteFileAtomic(files[4].string(), ChartJson(r, score, kHard));
-      WriteFileAtomic(files[5].string(), MelodyJson(r, score));
+      if (!own) WriteFileAtomic(files[5].string(), MelodyJson(r, score));
       WriteFileAtomic((dir / kStampName).string(), stamp);
       return "made \"" + r.title + "\", " + Seconds(score.totalMs) + ", " + std::to_string(r.bpm) + " bpm";
     };

@@ -25,6 +25,9 @@ struct Plan {
   std::string outDir;
   std::uint64_t generator = 0;  // hash of this program: a new generator remakes everything
   bool force = false;
+  // One song straight into this folder (a mod's song folder), without its melody file; "" puts
+  // each song into outDir/songs/<folder>/.
+  std::string songDir;
   std::vector<SongRecipe> songs;
   std::vector<Score> scores;  // one per song, composed up front
   std::vector<MusicRecipe> music;
