@@ -21,6 +21,64 @@ void EnsureImageLibrary() {
 void LogLoadError(const std::string& name, const std::string& reason) {
   Log::Error("Could not load the image \"" + name + "\": " + reason);
 }
+
+unsigned BigEndian(const std::uint8_t* p, int bytes) {
+  unsigned v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+// SDL_image's PNG reader does not notice the end of its input: a chunk running past it makes
+// libpng read the same stale bytes again and again, for ever. So a PNG goes to it only when
+// every chunk, from the header to the end chunk, lies whole inside the file.
+bool PngChunksFit(const std::uint8_t* d, std::size_t n) {
+  std::size_t at = 8;
+  while (at + 12 <= n) {
+    const std::size_t length = BigEndian(d + at, 4);
+    if (length > 0x7FFFFFFFu || length > n - at - 12) return false;
+    const bool end = std::memcmp(d + at + 4, "IEND", 4) == 0;
+    at += 12 + length;
+    if (end) return true;
+  }
+  return false;
+}
+
+// The size a PNG or JPEG says it has, read from its header alone; false when the header does
+// not say (the decoder then reports the damage).
+bool HeaderSize(const std::uint8_t* d, std::size_t n, unsigned& w, unsigned& h) {
+  static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n >= 24 && std::memcmp(d, kPng, 8) == 0 && std::memcmp(d + 12, "IHDR", 4) == 0) {
+    w = BigEndian(d + 16, 4);
+    h = BigEndian(d + 20, 4);
+    return true;
+  }
+  if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
+  // JPEG: walk the marker segments to the first start-of-frame.
+  std::size_t at = 2;
+  while (at + 4 <= n) {
+    if (d[at] != 0xFF) return false;
+    const std::uint8_t marker = d[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+      at += 2;
+      continue;
+    }
+    const unsigned length = BigEndian(d + at + 2, 2);
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (at + 9 > n) return false;
+      h = BigEndian(d + at + 5, 2);
+      w = BigEndian(d + at + 7, 2);
+      return true;
+    }
+    if (length < 2) return false;
+    at += 2 + length;
+  }
+  return false;
+}
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
@@ -58,6 +116,11 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
     LogLoadError(name, "the file is too large");
     return nullptr;
   }
+  if (unsigned w = 0, h = 0; HeaderSize(data, size, w, h) && (w > unsigned(kMaxSide) || h > unsigned(kMaxSide))) {
+    LogLoadError(name, "it is " + std::to_string(w) + " by " + std::to_string(h) + " pixels, more than the " +
+                           std::to_string(kMaxSide) + " a side an image may have");
+    return nullptr;
+  }
   EnsureImageLibrary();
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   if (!rw) {
@@ -66,7 +129,14 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
   }
   // Only the formats the game ships and mods may bring: PNG and JPEG.
   SDL_Surface* decoded = nullptr;
-  if (IMG_isPNG(rw)) decoded = IMG_LoadTyped_RW(rw, 0, "PNG");
+  if (IMG_isPNG(rw)) {
+    if (!PngChunksFit(data, size)) {
+      SDL_RWclose(rw);
+      LogLoadError(name, "the image is damaged (a PNG cut short or with a chunk longer than the file)");
+      return nullptr;
+    }
+    decoded = IMG_LoadTyped_RW(rw, 0, "PNG");
+  }
   else if (IMG_isJPG(rw)) decoded = IMG_LoadTyped_RW(rw, 0, "JPG");
   else {
     SDL_RWclose(rw);
@@ -76,6 +146,13 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
   SDL_RWclose(rw);
   if (!decoded) {
     LogLoadError(name, std::string("the image is damaged (") + IMG_GetError() + ")");
+    return nullptr;
+  }
+  // A file whose header and image disagree is still held to the limit.
+  if (decoded->w > kMaxSide || decoded->h > kMaxSide) {
+    LogLoadError(name, "it is " + std::to_string(decoded->w) + " by " + std::to_string(decoded->h) +
+                           " pixels, more than the " + std::to_string(kMaxSide) + " a side an image may have");
+    SDL_FreeSurface(decoded);
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -19,6 +19,10 @@ class Texture {
   void Update(const std::uint8_t* rgba);
   std::uint64_t version() const { return version_; }
 
+  // Images from outside (mods, editors) may claim any size in a few bytes: more than this many
+  // pixels a side is refused from the file's header, before anything is decoded.
+  static constexpr int kMaxSide = 8192;
+
   // Decode PNG or JPEG. On failure: nullptr and an error in the log naming the file and why.
   static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
   static std::shared_ptr<Texture> LoadFromMemory(const std::uint8_t* data, std::size_t size, std::string name = "memory");

@@ -162,6 +162,39 @@ TEST(RenderTexture, MissingDamagedOrForeignImagesGiveNoTextureAndAnErrorNamingTh
   EXPECT_TRUE(h.LogContains("empty.png"));
 }
 
+TEST(RenderTexture, ImagesClaimingMoreThanTheSideLimitAreRefusedFromTheirHeader) {
+  engine::testing::Harness h;
+  auto setBigEndian = [](std::vector<std::uint8_t>& b, std::size_t at, unsigned v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * (bytes - 1 - i)));
+  };
+  // A few bytes of header can ask for gigabytes of pixels: 100000 by 2 PNG, 32 by 60000 JPEG.
+  auto png = Encode(false);
+  setBigEndian(png, 16, 100000, 4);
+  EXPECT_EQ(Texture::LoadFromMemory(png.data(), png.size(), "wide.png"), nullptr);
+  EXPECT_TRUE(h.LogContains(LogLevel::Error, "\"wide.png\": it is 100000 by 2 pixels, more than the 8192 a side"));
+
+  auto jpg = Encode(true);
+  std::size_t sof = 2;
+  while (sof + 4 < jpg.size() && !(jpg[sof] == 0xFF && jpg[sof + 1] >= 0xC0 && jpg[sof + 1] <= 0xC2))
+    sof += 2 + (std::size_t(jpg[sof + 2]) << 8 | jpg[sof + 3]);
+  ASSERT_LT(sof + 9, jpg.size()) << "no start of frame";
+  setBigEndian(jpg, sof + 5, 60000, 2);
+  EXPECT_EQ(Texture::LoadFromMemory(jpg.data(), jpg.size(), "tall.jpg"), nullptr);
+  EXPECT_TRUE(h.LogContains(LogLevel::Error, "\"tall.jpg\": it is 32 by 60000 pixels, more than the 8192 a side"));
+}
+
+TEST(RenderTexture, APngChunkRunningPastTheEndIsRefusedNotReadForEver) {
+  engine::testing::Harness h;
+  // Signature and header of a real PNG, then a chunk that claims 9225 bytes where 9 follow (the
+  // image decoder would read the same stale bytes again and again).
+  auto png = Encode(false);
+  std::vector<std::uint8_t> bad(png.begin(), png.begin() + 33);
+  const std::uint8_t chunk[] = {0, 0, 0x24, 0x09, 'p', 'H', 'Y', 's', 0, 0, 0, 1, 0, 0, 0, 1, 0};
+  bad.insert(bad.end(), std::begin(chunk), std::end(chunk));
+  EXPECT_EQ(Texture::LoadFromMemory(bad.data(), bad.size(), "stuck.png"), nullptr);
+  EXPECT_TRUE(h.LogContains(LogLevel::Error, "\"stuck.png\": the image is damaged"));
+}
+
 TEST(RenderTexture, SolidFillsAndUpdateBumpsTheVersion) {
   auto t = Texture::Solid(2, 2, 0x11223344);
   EXPECT_EQ(render_test::PixelAt(*t, 1, 1).r, 0x11);
