@@ -18,7 +18,10 @@ using engine::KeyCode;
 
 namespace {
 const char* const kLaneNames[4] = {"Left", "Down", "Up", "Right"};
+// A binding's mark is a frame round its key button; the wider rows' marks lie over their
+// label and control, so they are see-through.
 constexpr engine::Color kMarkOn{1.f, 0.82f, 0.25f, 1.f};
+constexpr engine::Color kRowMarkOn{1.f, 0.82f, 0.25f, 0.28f};
 constexpr engine::Color kMarkOff{1.f, 1.f, 1.f, 0.f};
 }  // namespace
 
@@ -97,7 +100,7 @@ void ControlsSoundPanel::Refresh() {
   if (ghostToggle)
     ghostToggle->SetIsOnWithoutNotify(engine::Settings::GetInt(keys::kGhostTapping.key, keys::kGhostTapping.intDefault) != 0);
   for (int r = 0; r < kRows; ++r)
-    if (rowMarks[r]) rowMarks[r]->color = r == selected_ ? kMarkOn : kMarkOff;
+    if (rowMarks[r]) rowMarks[r]->color = r != selected_ ? kMarkOff : r < kBindingRows ? kMarkOn : kRowMarkOn;
   ShowHint();
 }
 

@@ -142,6 +142,7 @@ void FreeplayMenu::Update() {
   if (keys && Input::GetKeyDown(KeyCode::LeftArrow)) StepDifficulty(-1);
   if (keys && Input::GetKeyDown(KeyCode::RightArrow)) StepDifficulty(+1);
   diffuculty = selectedDifficulty;
+  if (engine::GameObject* band = highlight.Get(); band && band->activeSelf() != (lenght > 0)) band->SetActive(lenght > 0);
   if (stats) {
     if (lenght == 0 || selectedItem < 0 || selectedItem >= int(items.size()) || !items[selectedItem])
       stats->text = kEmptyListText;

@@ -37,6 +37,8 @@ class FreeplayMenu : public engine::Component {
   engine::Ref<engine::AudioSource> scrollSound;
   engine::Ref<engine::Image> background;  // kept for the scene
   engine::Ref<engine::Text> stats;
+  // The band behind the selected row; hidden while the list is empty (there is no row).
+  engine::Ref<engine::GameObject> highlight;
   std::vector<engine::Ref<freeplayItem>> items;
   int selectedDifficulty = 2;
   int selectedItem = 0;

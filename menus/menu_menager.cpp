@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
 #include "menus/main_menu.h"
+#include "menus/quit_prompt.h"
 #include "mods/mod_scan.h"
 #include "core/settings_keys.h"
 #include "play/player.h"
@@ -18,7 +19,7 @@
 // State table (IsClicked clear):
 //
 //   currentMenu  shown                Return/Space            Escape        clickOk
-//   0            title                LoadMainMenuFromStart   nothing       desableIntro
+//   0            title                LoadMainMenuFromStart   quit prompt   desableIntro
 //   1            main menu, freeplay  nothing                 LoadMainMenu  LoadMainMenuFromStart
 //   2            options              nothing                 LoadMainMenu  LoadMainMenu
 //   3            story                nothing                 LoadMainMenu  LoadMainMenu
@@ -91,6 +92,9 @@ void MenuMenager::Update() {
   if (Input::GetKeyDown(KeyCode::Escape) && (currentMenu == 2 || currentMenu == 1 || currentMenu == 3) &&
       !IsClicked)
     StartRoutine(LoadMainMenu());
+  // On the title, Escape asks whether to quit the game (a desktop addition).
+  if (Input::GetKeyDown(KeyCode::Escape) && currentMenu == 0 && !IsClicked)
+    if (QuitPrompt* prompt = quitPrompt.Get()) prompt->Ask();
 }
 
 void MenuMenager::clickOk() {

@@ -7,7 +7,7 @@
 //
 // States (currentMenu): 0 title, 1 main menu (also while freeplay is shown), 2 options,
 // 3 story. IsClicked is set while a transition runs and keeps another from starting (except
-// clickBack, which always starts the way back).
+// clickBack, which always starts the way back). Escape on the title asks whether to quit.
 #include <cstdint>
 
 #include "engine/anim/animator.h"
@@ -20,6 +20,7 @@
 namespace Gloamreel {
 
 class MainMenu;
+class QuitPrompt;
 
 class MenuMenager : public engine::Component {
  public:
@@ -35,6 +36,7 @@ class MenuMenager : public engine::Component {
   engine::Ref<MainMenu> mainMenuScript;
   engine::Ref<engine::AudioSource> selectSound, backSound;
   engine::Ref<engine::AudioSource> song;  // the menu music
+  engine::Ref<QuitPrompt> quitPrompt;     // the title's Escape asks through it
   // Set once the title has been passed in this process: later visits skip it.
   static inline bool isStartMenuActive = false;
   bool IsClicked = false;

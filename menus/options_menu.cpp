@@ -39,8 +39,9 @@ void OptionsMenu::DownButton() {
 }
 
 void OptionsMenu::OkButton() {
-  if (intControl != 0 && intControl != 1) return;
-  if (intControl >= int(PanelObject.size()) || !PanelObject[intControl]) return;
+  // Every caption with a panel opens it (the third, controls and sound, too); the others open
+  // nothing.
+  if (intControl < 0 || intControl >= int(PanelObject.size()) || !PanelObject[intControl]) return;
   // One panel at a time: they share the same place on screen.
   for (std::size_t i = 0; i < PanelObject.size(); ++i)
     if (int(i) != intControl && PanelObject[i]) PanelObject[i]->SetActive(false);

@@ -1,11 +1,12 @@
 #pragma once
 // OptionsMenu: the options list. Captions top to bottom with one highlighted (shown larger);
-// OK opens the panel of the highlighted caption (the first two captions have panels). The
-// highlight is kept for the whole run of the game.
+// OK opens the panel of the highlighted caption: the touch layout, the note layout, and (the
+// third caption, a desktop addition) controls and sound. The highlight is kept for the whole
+// run of the game.
 //
-// Beyond the captions: the keys move the highlight (Up, Down) and open its panel (Return); the
-// controls-and-sound panel has its own button and key (C). Only one panel shows at a time, and
-// the panels close when the options menu does, so that it always opens on its list.
+// Beyond the captions: the keys move the highlight (Up, Down) and open its panel (Return); C
+// opens the controls-and-sound panel at once. Only one panel shows at a time, and the panels
+// close when the options menu does, so that it always opens on its list.
 #include <vector>
 
 #include "engine/audio/audio_source.h"

@@ -1,9 +1,11 @@
 #include "menus/story_mode.h"
 
+#include <algorithm>
+
 #include "core/diffuculty.h"
 #include "core/global_data_sfutt.h"
-#include "core/song_catalogue.h"
 #include "core/scene_indexes.h"
+#include "core/song_catalogue.h"
 #include "core/song_results.h"
 #include "engine/input/input.h"
 #include "engine/io/settings.h"
@@ -58,7 +60,17 @@ void StoryMode::Update() {
   if (Input::GetKeyDown(KeyCode::RightArrow)) StepDifficulty(+1);
   if (Input::GetKeyDown(KeyCode::DownArrow)) MoveDown();
   if (Input::GetKeyDown(KeyCode::UpArrow)) MoveUp();
-  if (Input::GetKeyDown(KeyCode::Return) && IsWeek(selectedWeek)) StartRoutine(LoadWeek());
+  if (Input::GetKeyDown(KeyCode::Return)) Choose();
+}
+
+void StoryMode::Choose() {
+  const WeekData* entry = Entry(selectedWeek);
+  if (!entry) return;
+  switch (entry->kind) {
+    case WeekData::Kind::Week: StartRoutine(LoadWeek()); break;
+    case WeekData::Kind::StorePage: engine::UrlOpener::Open(StorePageUrl()); break;
+    case WeekData::Kind::ModPage: engine::UrlOpener::Open(ModPageUrl()); break;
+  }
 }
 
 void StoryMode::MoveDown() {
@@ -124,13 +136,7 @@ void StoryWeekEntry::OnPointerClick(engine::PointerEventData&) {
 }
 
 void StoryMode::clickOK() {
-  if (const WeekData* entry = Entry(selectedWeek)) {
-    switch (entry->kind) {
-      case WeekData::Kind::Week: StartRoutine(LoadWeek()); break;
-      case WeekData::Kind::StorePage: engine::UrlOpener::Open(StorePageUrl()); break;
-      case WeekData::Kind::ModPage: engine::UrlOpener::Open(ModPageUrl()); break;
-    }
-  }
+  Choose();
   if (scrollSound) scrollSound->Play();
 }
 
@@ -208,6 +214,38 @@ std::string StoryMode::TracksText(const std::vector<std::string>& tracks) {
   return shown;
 }
 
+std::string StoryMode::ShownTracks(const std::vector<std::string>& tracks) {
+  std::vector<std::string> kept;
+  for (const std::string& title : tracks) {
+    std::string k;
+    for (char c : title) {
+      if (c == ' ') k += "\xC2\xA0";  // U+00A0
+      else k += c;
+    }
+    kept.push_back(k);
+  }
+  return TracksText(kept);
+}
+
+std::string StoryMode::WeekOpponent(const std::vector<std::string>& tracks) {
+  std::vector<std::pair<std::string, int>> counts;  // in order of first appearance
+  for (const std::string& title : tracks) {
+    const CatalogueRow* row = SongCatalogue::Game().Find(title);
+    if (!row || !row->player2 || row->player2->empty()) continue;
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == *row->player2; });
+    if (it == counts.end()) counts.push_back({*row->player2, 1});
+    else ++it->second;
+  }
+  std::string best;
+  int most = 0;
+  for (const auto& [id, n] : counts)
+    if (n > most) {
+      best = id;
+      most = n;
+    }
+  return best;
+}
+
 void StoryMode::UpdateUI() {
   for (std::size_t i = 0; i < weeks.size(); ++i) {
     if (!weeks[i]) continue;
@@ -215,6 +253,7 @@ void StoryMode::UpdateUI() {
   }
   if (selectedWeek < 0 || selectedWeek >= int(weeks.size()) || !weeks[selectedWeek]) return;
   const WeekData& week = *weeks[selectedWeek];
+  const bool link = IsLink(selectedWeek);
   if (weekName) weekName->text = week.weekName;
   if (oponenent) {
     // A mod's week has no opponent preview of its own: the preview hides.
@@ -222,10 +261,16 @@ void StoryMode::UpdateUI() {
     oponenent->gameObject().SetActive(preview);
     if (preview) oponenent->Play(week.weekName);
   }
-  if (weekTracks) weekTracks->text = TracksText(week.tracks);
+  if (weekTracks) weekTracks->text = link ? week.description : ShownTracks(week.tracks);
+  if (tracksTitle) tracksTitle->text = link ? "LINK" : "TRACKS";
+  if (playLabel) playLabel->text = link ? "OPEN" : "PLAY";
+  if (hintText)
+    hintText->text = link ? "\xE2\x86\x91 \xE2\x86\x93 week\nEnter open page   Esc back"
+                          : "\xE2\x86\x91 \xE2\x86\x93 week   \xE2\x86\x90 \xE2\x86\x92 difficulty\nEnter play   Esc back";
+  // A link has no score of its own.
   const std::string key =
       week.weekKey.empty() ? keys::WeekScoreKey(selectedWeek) : keys::ModWeekScoreKey(week.weekKey);
-  if (weekScore) weekScore->text = "SCORE: " + std::to_string(engine::Settings::GetInt(key, 0));
+  if (weekScore) weekScore->text = link ? "" : "SCORE: " + std::to_string(engine::Settings::GetInt(key, 0));
 }
 
 engine::Routine StoryMode::Scroll(int mode) {

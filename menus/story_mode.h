@@ -4,8 +4,9 @@
 // opponent preview and the difficulty picture. Return (or the OK button) starts the selected
 // week: the global game state is set and the play scene is loaded after the fade. After the
 // eleven stock weeks come the loaded mods' weeks (refreshed each time the menu is shown, so a
-// rescan of the mods shows the next time), then the two link entries, which open the store
-// page and the mod page (OK button only).
+// rescan of the mods shows the next time), then the two link entries, which say what they do
+// and open the store page and the mod page (Return too, as the OK button does: a desktop mend,
+// since Return did nothing there).
 #include <array>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ class StoryMode : public engine::Component {
   // The entry template of a mod's week (its picture and name), made under `weeksLayout`; the
   // scene wires it. Each entry made gets a WeekData and a StoryWeekEntry.
   engine::Prefab modWeekEntry;
+  // Beyond the scene's own fields: the tracks' heading, the play button's label and the key
+  // hint, which a link entry words for itself.
+  engine::Ref<engine::Text> tracksTitle, playLabel, hintText;
 
   void clickOK();
   void clickUp();
@@ -60,6 +64,12 @@ class StoryMode : public engine::Component {
   // "Track one, Track two, Track three": the names joined with "." and every "." then shown
   // as ", ".
   static std::string TracksText(const std::vector<std::string>& tracks);
+  // The track list as shown: TracksText with the spaces inside each title kept from breaking
+  // (no-break spaces), so that a long list wraps between titles, never inside one.
+  static std::string ShownTracks(const std::vector<std::string>& tracks);
+  // The opponent ("player2" of the song catalogue) most of these songs are sung against, the
+  // first song's on a tie; "" when the catalogue names none.
+  static std::string WeekOpponent(const std::vector<std::string>& tracks);
   // The store page address with the game's identifier, and the mod page address (settings).
   static std::string StorePageUrl();
   static std::string ModPageUrl();
@@ -86,6 +96,12 @@ class StoryMode : public engine::Component {
     const WeekData* w = Entry(entry);
     return w && w->kind == WeekData::Kind::Week;
   }
+  bool IsLink(int entry) const {
+    const WeekData* w = Entry(entry);
+    return w && w->kind != WeekData::Kind::Week;
+  }
+  // Starts the selected week, or opens the selected link's page.
+  void Choose();
 };
 
 // On each entry of the story list: a click selects it, a click on the selected one starts it.

@@ -21,6 +21,8 @@ class WeekData : public engine::Component {
   std::string weekName;
   // The week's song titles, in play order.
   std::vector<std::string> tracks;
+  // A link entry: what it does, shown where a week shows its tracks.
+  std::string description;
   // Kept for the scene; the week's score lives in the settings store ("slectedWeek" N).
   int weekScore = 0;
 

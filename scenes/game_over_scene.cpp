@@ -169,19 +169,20 @@ void BuildGameOverScene(engine::Scene&) {
     if (screen) screen->skipeBtn();
   });
 
-  // The lock over the skip button while skipping is not yet allowed.
+  // The lock over the skip button while skipping is not yet allowed: the button dimmed, the
+  // padlock at its right end, clear of its text.
   GameObject* lock = GameObject::Create("Lock", &skip->transform());
   engine::RectTransform::Of(*lock)->Stretch();
-  lock->AddComponent<engine::Image>()->color = Color{0.08f, 0.06f, 0.1f, 0.82f};
+  lock->AddComponent<engine::Image>()->color = Color{0.08f, 0.06f, 0.1f, 0.6f};
   if (menu_art::HasAnim("Lock")) {
     GameObject* padlock = GameObject::Create("Padlock", &lock->transform());
-    Place(padlock, {0.5f, 0.5f}, {0, 0}, {44, 52});
+    Place(padlock, {1, 0.5f}, {-26, 0}, {34, 40});
     auto* img = padlock->AddComponent<engine::Image>();
     img->sprite = menu_art::Frame("Lock");
     img->preserveAspect = true;
   } else {
-    Label(&lock->transform(), "Lock Text", "LOCKED", 24, engine::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0},
-          {230, 60}, Color{0.75f, 0.72f, 0.8f, 1});
+    Label(&lock->transform(), "Lock Text", "LOCKED", 16, engine::TextAnchor::MiddleCenter, {0.5f, 1}, {0, 14},
+          {230, 24}, Color{0.75f, 0.72f, 0.8f, 1});
   }
   ded->lockSkipe = lock;
   ded->deadText = Label(ui, "Dead Text", "", 22, engine::TextAnchor::MiddleCenter, {0.5f, 0}, {280, 44}, {460, 32},

@@ -61,6 +61,7 @@ GameObject* BuildFreeplayMenu(engine::Transform* canvas, Shared& shared) {
   auto* highlight = Node(t, "Highlight", {440, 360}, {790, 150})->AddComponent<engine::Image>();
   highlight->color = {1, 1, 1, 0.1f};
   highlight->raycastTarget = false;
+  freeplay->highlight = &highlight->gameObject();
 
   GameObject* viewport = Node(t, "Viewport", {440, 360}, {790, 584});
   viewport->AddComponent<engine::RectMask2D>();

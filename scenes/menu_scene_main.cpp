@@ -204,7 +204,7 @@ GameObject* BuildMainMenu(engine::Transform* canvas, Shared& shared) {
   Label(t, "ModsKey", "M", 26, {1150, 244}, {240, 36}, TextAnchor::MiddleCenter, palette::kText, true, true);
 
   Label(t, "Hint",
-        "\xE2\x86\x91 \xE2\x86\x93 choose     Enter open     T tools     M mods     Esc back",
+        "\xE2\x86\x91 \xE2\x86\x93 choose     Enter open     T tools     M mods",
         24, {500, 34}, {960, 40}, TextAnchor::MiddleLeft, palette::kText, true, true);
 
   main->toolsList = BuildToolsList(t, main);

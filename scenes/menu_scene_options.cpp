@@ -99,7 +99,8 @@ GameObject* BuildControlsPanel(engine::Transform* parent) {
   }
 
   const float volumeY = 190;
-  auto* volumeMark = Node(p, "Mark volume", {600, volumeY}, {700, 54})->AddComponent<engine::Image>();
+  // The volume and ghost-tapping rows are marked across their whole width, label included.
+  auto* volumeMark = Node(p, "Mark volume", {520, volumeY}, {880, 56})->AddComponent<engine::Image>();
   volumeMark->color = {0, 0, 0, 0};
   volumeMark->raycastTarget = false;
   panelComponent->rowMarks[ControlsSoundPanel::kVolumeRow] = volumeMark;
@@ -110,7 +111,7 @@ GameObject* BuildControlsPanel(engine::Transform* parent) {
   panelComponent->volumeText = Label(p, "VolumeValue", "100%", 30, {870, volumeY}, {120, 48}, TextAnchor::MiddleCenter);
 
   const float ghostY = 122;
-  auto* ghostMark = Node(p, "Mark ghost", {520, ghostY}, {740, 54})->AddComponent<engine::Image>();
+  auto* ghostMark = Node(p, "Mark ghost", {520, ghostY}, {880, 52})->AddComponent<engine::Image>();
   ghostMark->color = {0, 0, 0, 0};
   ghostMark->raycastTarget = false;
   panelComponent->rowMarks[ControlsSoundPanel::kGhostRow] = ghostMark;
@@ -138,9 +139,11 @@ GameObject* BuildOptionsMenu(engine::Transform* canvas, Shared& shared) {
   IconButton(t, "Back", "Button Back", "<", {40, 688}, 52, [menu] { menu->clickBack(); });
   Label(t, "Title", "OPTIONS", 38, {230, 688}, {300, 50}, TextAnchor::MiddleLeft, palette::kText, true, true);
 
-  const char* captions[2] = {"Touch controls", "Note layout"};
-  for (int i = 0; i < 2; ++i) {
-    engine::Text* caption = Label(t, captions[i], captions[i], 44, {300, 470.f - 120.f * i}, {440, 70},
+  // The captions, Up and Down between them: each opens its panel on the right, the last the
+  // controls-and-sound panel over everything.
+  const char* captions[3] = {"Touch controls", "Note layout", "Controls & sound"};
+  for (int i = 0; i < 3; ++i) {
+    engine::Text* caption = Label(t, captions[i], captions[i], 44, {300, 490.f - 120.f * i}, {440, 70},
                                   TextAnchor::MiddleCenter, palette::kText, true, false);
     caption->raycastTarget = true;
     caption->gameObject().AddComponent<MenuListItem>()->ID = i;
@@ -149,10 +152,6 @@ GameObject* BuildOptionsMenu(engine::Transform* canvas, Shared& shared) {
     button->onClick.Subscribe([options, i] { options->OpenCaption(i); });
     options->TextObject.push_back(&caption->gameObject());
   }
-
-  TextButton(t, "ControlsAndSound", "CONTROLS & SOUND", {300, 215}, {420, 66}, [options] { options->OpenControlsPanel(); },
-             30);
-  Label(t, "ControlsKey", "C", 26, {300, 160}, {420, 36}, TextAnchor::MiddleCenter, palette::kText, true, true);
 
   // Under the panels, while none is open.
   engine::Image* idle = Panel(t, "NoPanel", {930, 390}, {620, 470});
@@ -183,7 +182,6 @@ GameObject* BuildOptionsMenu(engine::Transform* canvas, Shared& shared) {
   IconButton(&notePanel->transform(), "Right", "Button Right", ">", {575, 250}, 56, [note] { note->rightBtn(); });
   notePanel->SetActive(false);
 
-  options->PanelObject = {touchPanel, notePanel};
 
   Label(t, "Hint",
         "\xE2\x86\x91 \xE2\x86\x93 choose     Enter open     \xE2\x86\x90 \xE2\x86\x92 change     C controls & sound     "
@@ -191,6 +189,7 @@ GameObject* BuildOptionsMenu(engine::Transform* canvas, Shared& shared) {
         22, {640, 32}, {1200, 36}, TextAnchor::MiddleCenter, palette::kText, true, true);
 
   options->controlsPanel = BuildControlsPanel(t);
+  options->PanelObject = {touchPanel, notePanel, options->controlsPanel};
   root->SetActive(false);
   return root;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/global_data_sfutt.h"
+#include "core/spaced_name.h"
 #include "core/song_catalogue.h"
 #include "engine/io/files.h"
 #include "engine/ui/canvas.h"
@@ -29,24 +30,17 @@ namespace {
 // The link entries' names (the preview shows nobody for them).
 constexpr const char* kStoreName = "Rate Us";
 constexpr const char* kModsName = "Get Mods";
+constexpr const char* kStoreDescription = "Rate Gloamreel on its store page.\nEnter opens it in your browser.";
+constexpr const char* kModsDescription = "Find songs and weeks made by players.\nEnter opens the mod page in your browser.";
 
-// "LanternHall" -> "Lantern Hall".
-std::string Spaced(const std::string& name) {
-  std::string out;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (i > 0 && name[i] >= 'A' && name[i] <= 'Z' && name[i - 1] >= 'a' && name[i - 1] <= 'z') out += ' ';
-    out += name[i];
-  }
-  return out;
-}
-
-// One state per entry, named after the entry's weekName: the week's opponent for a week, an
-// empty preview for the links.
-std::shared_ptr<engine::AnimatorController> PreviewController(const std::vector<std::string>& stageNames,
+// One state per entry, named after the entry's weekName: the opponent the week's songs face for
+// a week ("Preview dad"; content drawn before the previews went by opponent names them by
+// stage), an empty preview for the links.
+std::shared_ptr<engine::AnimatorController> PreviewController(const std::vector<std::string>& previews,
                                                               const std::vector<std::string>& weekNames) {
   ControllerBuilder b("story_preview");
   for (std::size_t i = 0; i < weekNames.size(); ++i) {
-    const std::string anim = i < stageNames.size() ? "Preview " + stageNames[i] : "";
+    const std::string anim = i < previews.size() ? previews[i] : "";
     if (!anim.empty() && menu_art::HasAnim(anim)) b.Clip(weekNames[i], anim, true, 0, 0, {Track("alpha", {{0, 1}})});
     else b.Clip(weekNames[i], "", false, 0, 0.1f, {Track("alpha", {{0, 0}})});
     b.State(weekNames[i], weekNames[i]);
@@ -114,22 +108,28 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
   const std::vector<CatalogueWeek> weeks = catalogue.Weeks(StoryMode::kWeekCount);
 
   std::vector<std::string> stageNames(GlobalDataSfutt::stages.begin(), GlobalDataSfutt::stages.end());
-  std::vector<std::string> weekNames;
+  std::vector<std::string> weekNames, previews;
   const std::string songsPath = engine::Files::CurrentDirectory() + "/data/Songs/";
   for (int i = 0; i < StoryMode::kWeekCount + 2; ++i) {
     const bool week = i < StoryMode::kWeekCount;
     const bool store = i == StoryMode::kWeekCount;
     const std::string stage = week ? stageNames[std::size_t(i)] : "";
     const std::string art = week ? "Week " + stage : (store ? "Week Rate Us" : "Week Get Mods");
-    const std::string weekName = week ? stage : (store ? kStoreName : kModsName);
+    // Stage scenes are named without spaces; players read "Lantern Hall".
+    const std::string weekName = week ? SpacedName(stage) : (store ? kStoreName : kModsName);
     weekNames.push_back(weekName);
+    if (week) {
+      const std::string opponent = StoryMode::WeekOpponent(weeks[std::size_t(i)].tracks);
+      const std::string byOpponent = "Preview " + opponent;
+      previews.push_back(!opponent.empty() && menu_art::HasAnim(byOpponent) ? byOpponent : "Preview " + stage);
+    }
 
     GameObject* go = nullptr;
     if (menu_art::HasAnim(art)) {
       go = &Picture(&weeksNode->transform(), art, art, {0, 0}, {544, 120}, {0, 0, 0, 0})->gameObject();
     } else {
       menu_art::ReportMissing("the animation \"" + art + "\"");
-      const std::string label = week ? Spaced(stage) : weekName;
+      const std::string label = weekName;
       go = &Label(&weeksNode->transform(), art, label, 64, {0, 0}, {544, 120}, TextAnchor::MiddleCenter)->gameObject();
     }
     go->GetComponent<engine::Graphic>()->raycastTarget = true;
@@ -140,6 +140,8 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
     if (week) {
       data->tracks = weeks[std::size_t(i)].tracks;
       data->stage = i;
+    } else {
+      data->description = store ? kStoreDescription : kModsDescription;
     }
     auto* hook = go->AddComponent<StoryWeekEntry>();
     hook->story = story;
@@ -165,7 +167,7 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
   // The animator gives the preview its frames (and hides it on the link entries).
   engine::Image* preview = Picture(t, "Opponent", "", {330, 330 + 161}, {289, 323}, {1, 1, 1, 0});
   story->oponenent = Animate(&preview->gameObject(), Prefer("story_preview", [&] {
-                               return PreviewController(stageNames, weekNames);
+                               return PreviewController(previews, weekNames);
                              }));
   Character(t, "Player", "BF Idle", 700, 318, 0.62f);
   Character(t, "Girlfriend", "GF Dance Left", 1010, 318, 0.58f);
@@ -175,7 +177,8 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
   story->weekName = Label(t, "WeekName", "", 30, {950, 700}, {620, 40}, TextAnchor::MiddleRight, palette::kSoftText);
 
   // Tracks on the left.
-  Label(t, "TracksTitle", "TRACKS", 34, {175, 260}, {300, 44}, TextAnchor::MiddleCenter, {1.f, 0.55f, 0.6f, 1});
+  story->tracksTitle =
+      Label(t, "TracksTitle", "TRACKS", 34, {175, 260}, {300, 44}, TextAnchor::MiddleCenter, {1.f, 0.55f, 0.6f, 1});
   story->weekTracks = Label(t, "Tracks", "", 28, {175, 150}, {300, 170}, TextAnchor::UpperCenter, palette::kSoftText);
 
   // Difficulty on the right.
@@ -187,9 +190,9 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
   story->difficultyImage = diffImage;
   IconButton(t, "DifficultyLeft", "Button Left", "<", {950, 220}, 52, [story] { story->clickLeft(); });
   IconButton(t, "DifficultyRight", "Button Right", ">", {1240, 220}, 52, [story] { story->clickRight(); });
-  TextButton(t, "Play", "PLAY", {1095, 120}, {200, 56}, [story] { story->clickOK(); }, 30);
-  Label(t, "Hint", "\xE2\x86\x91 \xE2\x86\x93 week   \xE2\x86\x90 \xE2\x86\x92 difficulty\nEnter play   Esc back", 20,
-        {1095, 44}, {330, 60}, TextAnchor::MiddleCenter, palette::kSoftText, false);
+  engine::Button* play = TextButton(t, "Play", "PLAY", {1095, 120}, {200, 56}, [story] { story->clickOK(); }, 30);
+  story->playLabel = play->gameObject().children()[0]->GetComponent<engine::Text>();
+  story->hintText = Label(t, "Hint", "", 20, {1095, 44}, {330, 60}, TextAnchor::MiddleCenter, palette::kSoftText, false);
   MenuMenager* menu = shared.menu;
   IconButton(t, "Back", "Button Back", "<", {40, 36}, 52, [menu] { menu->clickBack(); });
 

@@ -2,6 +2,7 @@
 // dancing on her speaker, the "press Return" prompt; over it at first the intro (two lines of
 // the intro text on a dark backdrop) that a white flash clears away.
 #include "menus/menu_menager.h"
+#include "menus/quit_prompt.h"
 #include "menus/trigger_whitefade.h"
 #include "scenes/menu_art.h"
 #include "scenes/menu_playback.h"
@@ -150,6 +151,20 @@ GameObject* BuildTitle(engine::Transform* canvas, Shared& shared) {
   Animate(&bottom->gameObject(), RevealController("intro_bottom", kIntroStart + 0.7f));
   whitefade->topText = top;
   whitefade->BottomText = bottom;
+
+  // Escape's question, over the title.
+  GameObject* quit = FullNode(t, "QuitPrompt");
+  quit->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+  auto* question = quit->AddComponent<QuitPrompt>();
+  engine::Image* box = Panel(&quit->transform(), "Box", {640, 360}, {620, 260});
+  Label(&box->transform(), "Question", "Quit Gloamreel?", 44, {310, 185}, {560, 60}, TextAnchor::MiddleCenter,
+        palette::kGold);
+  TextButton(&box->transform(), "Yes", "YES", {190, 85}, {180, 56}, [question] { question->Yes(); }, 28);
+  TextButton(&box->transform(), "No", "NO", {430, 85}, {180, 56}, [question] { question->No(); }, 28);
+  Label(&box->transform(), "Keys", "Enter or Y: quit     Esc or N: stay", 20, {310, 30}, {560, 30},
+        TextAnchor::MiddleCenter, palette::kSoftText, false);
+  quit->SetActive(false);
+  shared.menu->quitPrompt = question;
 
   GameObject* flash = FullNode(t, "WhiteFade");
   auto* white = flash->AddComponent<engine::Image>();

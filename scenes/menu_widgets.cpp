@@ -130,13 +130,22 @@ engine::Toggle* MenuToggle(Transform* parent, const std::string& name, const std
   auto* hit = go->AddComponent<engine::Image>();
   hit->color = {0, 0, 0, 0};
   auto* toggle = go->AddComponent<engine::Toggle>();
+  // The box: a light edge round a dark inside, empty when off and ticked when on, so either
+  // state reads at a glance.
   const float box = size.y;
   GameObject* bg = Node(&go->transform(), "Background", {box / 2, box / 2}, {box, box});
   auto* bgImage = bg->AddComponent<engine::Image>();
   bgImage->color = {0.95f, 0.93f, 1.f, 1};
-  GameObject* mark = Node(&bg->transform(), "Checkmark", {box / 2, box / 2}, {box * 0.6f, box * 0.6f});
-  auto* markImage = mark->AddComponent<engine::Image>();
-  markImage->color = {0.36f, 0.75f, 0.35f, 1};
+  auto* inside = Node(&bg->transform(), "Inside", {box / 2, box / 2}, {box - 6, box - 6})->AddComponent<engine::Image>();
+  inside->color = {palette::kPanel.r, palette::kPanel.g, palette::kPanel.b, 1};
+  inside->raycastTarget = false;
+  GameObject* mark = Node(&bg->transform(), "Checkmark", {box / 2, box / 2}, {box, box});
+  auto* markImage = mark->AddComponent<engine::Text>();
+  markImage->text = "\xE2\x9C\x94";  // ✔
+  markImage->fontSize = int(box * 0.8f);
+  markImage->bold = true;
+  markImage->alignment = engine::TextAnchor::MiddleCenter;
+  markImage->color = {0.45f, 0.95f, 0.45f, 1};
   markImage->raycastTarget = false;
   auto* text = Node(&go->transform(), "Label", {box + 12 + (size.x - box - 12) / 2, box / 2}, {size.x - box - 12, box})
                    ->AddComponent<engine::Text>();

@@ -125,8 +125,8 @@ TEST_F(ArtControllers, CarryTheStatesParametersAndEventsTheGameUses) {
       {"gameover", {"Bf-Ded-Press"}, {}, {{"Bf-Ded", "PlayMusic"}}},
       {"dialogue_box", {"appear", "Left", "Right", "Left Alt", "Right Alt"}, {{"disappear", T::Trigger}}, {{"disappear", "PlaySong"}}},
       {"story_preview",
-       {"Rehearsal", "Backyard", "LanternHall", "Rooftop", "Boardwalk", "Arcade", "Greenhouse", "Lighthouse", "Snowfield",
-        "Foundry", "Observatory"},
+       {"Rehearsal", "Backyard", "Lantern Hall", "Rooftop", "Boardwalk", "Arcade", "Greenhouse", "Lighthouse", "Snowfield",
+        "Foundry", "Observatory", "Rate Us", "Get Mods"},
        {},
        {}},
   };

@@ -166,8 +166,10 @@ TEST(ArtSheets, EveryPictureTheGameNeedsIsDrawn) {
     want.push_back({"stage_" + s, s + " Back"});
     want.push_back({"stage_" + s, s + " Floor"});
     want.push_back({"story", "Week " + s});
-    want.push_back({"story", "Preview " + s});
   }
+  // The story menu's previews, by opponent: every stage's and dad.
+  for (const std::string& id : opponents) want.push_back({"story", "Preview " + id});
+  want.push_back({"story", "Preview dad"});
   for (auto& [sheet, anim] : want) EXPECT_TRUE(have[sheet].count(anim)) << sheet << " lacks " << anim;
   // Every stage has at least one beat-reacting prop beside its two layers.
   for (const std::string& s : stages) EXPECT_GE(have["stage_" + s].size(), 3u) << s;

@@ -93,6 +93,8 @@ TEST_F(Freeplay, ADamagedStatisticsFileCostsOnlyItsOwnRow) {
 TEST_F(Freeplay, AnEmptyListSaysHowToFillItAndReturnDoesNothing) {
   OpenFreeplay();
   EXPECT_EQ(freeplay().stats->text, FreeplayMenu::kEmptyListText);
+  ASSERT_TRUE(freeplay().highlight);
+  EXPECT_FALSE(freeplay().highlight->activeSelf()) << "no highlighted blank row";
   Press(KeyCode::Return);
   Press(KeyCode::DownArrow);
   freeplay().ClickOk();
@@ -143,6 +145,7 @@ TEST_F(Freeplay, ReturnStartsTheSelectedRowsSong) {
   engine::Settings::SetInt("selectedDifficulty", 1);
   GlobalDataSfutt::isStoryMode = true;
   OpenFreeplay();
+  EXPECT_TRUE(freeplay().highlight->activeSelf()) << "the selected row is marked";
   Press(KeyCode::DownArrow);
   h.RunFor(0.5);
   Press(KeyCode::Return);

@@ -3,6 +3,8 @@
 #include "menu_test_support.h"
 #include "tests/mods/mod_fixture.h"
 
+#include "engine/engine.h"
+#include "menus/quit_prompt.h"
 #include "menus/tools_list.h"
 
 namespace menu_test {
@@ -48,6 +50,39 @@ TEST_F(MenuFlow, ReturnSkipsTheTitleToTheMainMenuInOneStep) {
   EXPECT_FALSE(menu().IsClicked);
   EXPECT_TRUE(MenuMenager::isStartMenuActive);
   EXPECT_EQ(engine::Adverts::interstitialRequests(), 1) << "the main menu asks for an advert when shown";
+}
+
+TEST_F(MenuFlow, EscapeOnTheTitleAsksOnceWhetherToQuitAndQuitsOnYes) {
+  LoadMenu();
+  ASSERT_TRUE(menu().quitPrompt);
+  EXPECT_FALSE(menu().quitPrompt->asking());
+  Press(KeyCode::Escape);
+  EXPECT_TRUE(menu().quitPrompt->asking());
+  Press(KeyCode::N);
+  EXPECT_FALSE(menu().quitPrompt->asking());
+  EXPECT_FALSE(engine::Engine::quitRequested());
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(menu().quitPrompt->asking());
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(menu().quitPrompt->asking()) << "Escape again is no";
+  EXPECT_FALSE(menu().IsClicked);
+  // While it asks, the title's keys wait: Return answers it instead of leaving the title.
+  Press(KeyCode::Escape);
+  Press(KeyCode::Return);
+  EXPECT_TRUE(engine::Engine::quitRequested()) << "yes";
+  EXPECT_FALSE(menu().IsClicked) << "the title's Return did not start the main menu";
+}
+
+TEST_F(MenuFlow, TheMainMenuHintsOnlyKeysThatWorkThere) {
+  ToMainMenu();
+  engine::GameObject* hint = nullptr;
+  for (const auto& child : menu().mainMenu->children())
+    if (child->name() == "Hint") hint = child.get();
+  ASSERT_NE(hint, nullptr);
+  const std::string text = hint->GetComponent<engine::Text>()->text;
+  EXPECT_NE(text.find("Enter open"), std::string::npos) << text;
+  EXPECT_NE(text.find("T tools"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Esc"), std::string::npos) << text;
 }
 
 TEST_F(MenuFlow, TheOkButtonNeedsTwoPressesOnTheTitle) {

@@ -17,15 +17,18 @@ using namespace Gloamreel;
 
 using Options = MenuTest;
 
-TEST_F(Options, CaptionsWrapAndOnlyTheFirstTwoOpenPanels) {
+TEST_F(Options, CaptionsWrapAndEachOpensItsPanel) {
+  // Three captions with panels (the game's: touch layout, note layout, controls and sound) and
+  // a fourth without one.
   GameObject* root = GameObject::Create("Options");
   auto* options = root->AddComponent<OptionsMenu>();
   std::vector<GameObject*> captions, panels;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     captions.push_back(GameObject::Create("Caption " + std::to_string(i), &root->transform()));
+    options->TextObject.push_back(captions.back());
+    if (i == 3) continue;
     panels.push_back(GameObject::Create("Panel " + std::to_string(i), &root->transform()));
     panels.back()->SetActive(false);
-    options->TextObject.push_back(captions.back());
     options->PanelObject.push_back(panels.back());
   }
   h.Step();
@@ -34,11 +37,15 @@ TEST_F(Options, CaptionsWrapAndOnlyTheFirstTwoOpenPanels) {
   EXPECT_FLOAT_EQ(scale(1), 1.f);
 
   options->UpButton();
-  EXPECT_EQ(OptionsMenu::intControl, 2) << "Up on the first highlights the last";
-  EXPECT_FLOAT_EQ(scale(2), 1.4f);
+  EXPECT_EQ(OptionsMenu::intControl, 3) << "Up on the first highlights the last";
+  EXPECT_FLOAT_EQ(scale(3), 1.4f);
   EXPECT_FLOAT_EQ(scale(0), 1.f);
   options->OkButton();
-  for (GameObject* p : panels) EXPECT_FALSE(p->activeSelf()) << "the third caption opens nothing";
+  for (GameObject* p : panels) EXPECT_FALSE(p->activeSelf()) << "a caption without a panel opens nothing";
+  options->UpButton();
+  options->OkButton();
+  EXPECT_TRUE(panels[2]->activeSelf()) << "the third caption opens its panel";
+  options->DownButton();
   options->DownButton();
   EXPECT_EQ(OptionsMenu::intControl, 0) << "Down on the last highlights the first";
   options->OkButton();
@@ -47,6 +54,26 @@ TEST_F(Options, CaptionsWrapAndOnlyTheFirstTwoOpenPanels) {
   options->OkButton();
   EXPECT_TRUE(panels[1]->activeSelf());
   EXPECT_FALSE(panels[0]->activeSelf()) << "one panel at a time";
+}
+
+TEST_F(Options, ControlsAndSoundIsReachedWithUpAndDownLikeTheOtherOptions) {
+  ToMainMenu();
+  OpenEntry(2);
+  Press(KeyCode::DownArrow);
+  Press(KeyCode::DownArrow);
+  EXPECT_EQ(OptionsMenu::intControl, 2);
+  Press(KeyCode::Return);
+  ASSERT_TRUE(options().controlsPanel);
+  EXPECT_TRUE(options().controlsPanel->activeSelf());
+  // The panel has the keys now: Down moves its own rows, not the captions.
+  Press(KeyCode::DownArrow);
+  EXPECT_EQ(OptionsMenu::intControl, 2);
+  auto* panel = options().controlsPanel->GetComponent<ControlsSoundPanel>();
+  EXPECT_EQ(panel->selectedRow(), 2);
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(options().controlsPanel->activeSelf());
+  Press(KeyCode::UpArrow);
+  EXPECT_EQ(OptionsMenu::intControl, 1) << "back on the captions";
 }
 
 TEST_F(Options, TheHighlightIsKeptAcrossVisits) {
@@ -231,6 +258,32 @@ TEST_F(ControlsPanel, VolumeAndGhostTappingAreStoredAndApplied) {
   EXPECT_EQ(engine::Settings::GetInt("ghostTapping", -1), 0);
   EXPECT_FALSE(GlobalDataSfutt::ghostTapping);
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.f);
+}
+
+TEST_F(ControlsPanel, TheMarkedVolumeRowLeavesItsLabelReadableAndTheCheckboxShowsItsState) {
+  ControlsSoundPanel& panel = OpenPanel();
+  for (int i = 0; i < 4; ++i) Press(KeyCode::DownArrow);
+  ASSERT_EQ(panel.selectedRow(), ControlsSoundPanel::kVolumeRow);
+  engine::Graphic* mark = panel.rowMarks[ControlsSoundPanel::kVolumeRow].Get();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_GT(mark->color.a, 0.f) << "the row shows it is chosen";
+  EXPECT_LT(mark->color.a, 0.5f) << "see-through where it lies over the label";
+  // The label is drawn after the mark (a later child of the panel), over it.
+  GameObject* box = mark->gameObject().parentObject();
+  int markAt = -1, labelAt = -1;
+  for (std::size_t i = 0; i < box->children().size(); ++i) {
+    if (box->children()[i].get() == &mark->gameObject()) markAt = int(i);
+    if (box->children()[i]->name() == "VolumeLabel") labelAt = int(i);
+  }
+  ASSERT_GE(labelAt, 0);
+  EXPECT_GT(labelAt, markAt);
+  // The checkbox: its tick shows exactly while the switch is on.
+  engine::Toggle* ghost = panel.ghostToggle.Get();
+  ASSERT_NE(ghost, nullptr);
+  for (bool on : {true, false, true}) {
+    ghost->SetIsOn(on);
+    EXPECT_EQ(ghost->graphic->enabled(), on);
+  }
 }
 
 TEST(ControlsKeys, WhichKeysALaneCanTake) {

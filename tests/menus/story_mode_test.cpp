@@ -2,6 +2,7 @@
 // songs of a week (scores and resume point), and the two link entries.
 #include "menu_test_support.h"
 
+#include "core/song_catalogue.h"
 #include "core/song_results.h"
 #include "menus/week_data.h"
 
@@ -40,11 +41,13 @@ TEST_F(Story, EntriesComeFromTheCatalogueAndEndWithTwoLinks) {
   OpenStory();
   ASSERT_EQ(story().weeks.size(), 13u);
   EXPECT_EQ(story().weeks[2]->tracks, (std::vector<std::string>{"Two A", "Two B", "Two C"}));
-  EXPECT_EQ(story().weeks[2]->weekName, GlobalDataSfutt::stages[2]);
+  // Stage names as players read them: "LanternHall" is shown "Lantern Hall".
+  EXPECT_EQ(story().weeks[2]->weekName, "Lantern Hall");
+  EXPECT_EQ(story().weeks[5]->weekName, "Arcade");
   EXPECT_TRUE(story().weeks[1]->tracks.empty());
   EXPECT_TRUE(story().weeks[11]->tracks.empty());
   EXPECT_EQ(story().weekName->text, GlobalDataSfutt::stages[0]);
-  EXPECT_EQ(story().weekTracks->text, "Warm Up");
+  EXPECT_EQ(story().weekTracks->text, StoryMode::ShownTracks({"Warm Up"}));
   EXPECT_EQ(ScoreText(), "SCORE: 0");
 }
 
@@ -52,6 +55,25 @@ TEST_F(Story, TracksAreShownOnOneLine) {
   EXPECT_EQ(StoryMode::TracksText({"One", "Two", "Three"}), "One, Two, Three");
   EXPECT_EQ(StoryMode::TracksText({"Mr. Brightside", "B"}), "Mr,  Brightside, B");
   EXPECT_EQ(StoryMode::TracksText({}), "");
+  // As shown, a list that wraps does so between titles: their own spaces do not break.
+  const std::string nbsp = "\xC2\xA0";
+  EXPECT_EQ(StoryMode::ShownTracks({"Red Ribbon Drum", "Ember Parade"}),
+            "Red" + nbsp + "Ribbon" + nbsp + "Drum, Ember" + nbsp + "Parade");
+}
+
+TEST_F(Story, EachWeekPreviewsTheOpponentItsSongsAreSungAgainst) {
+  SongCatalogue::SetGame(SongCatalogue::FromText(R"([
+    {"title": "Only", "stage": 0, "track": 0, "week": 0, "player2": "dad"},
+    {"title": "A", "stage": 1, "track": 0, "week": 1, "player2": "dad"},
+    {"title": "B", "stage": 1, "track": 1, "week": 1, "player2": "neighbor"},
+    {"title": "C", "stage": 1, "track": 2, "week": 1, "player2": "neighbor"},
+    {"title": "Tie one", "stage": 2, "track": 0, "week": 2, "player2": "skater"},
+    {"title": "Tie two", "stage": 2, "track": 1, "week": 2, "player2": "sailor"},
+    {"title": "Nameless", "stage": 3, "track": 0, "week": 3}])"));
+  EXPECT_EQ(StoryMode::WeekOpponent({"Only"}), "dad") << "week 0's one song is sung against dad";
+  EXPECT_EQ(StoryMode::WeekOpponent({"A", "B", "C"}), "neighbor") << "most of the week's songs";
+  EXPECT_EQ(StoryMode::WeekOpponent({"Tie one", "Tie two"}), "skater") << "a tie goes to the first song's";
+  EXPECT_EQ(StoryMode::WeekOpponent({"Nameless", "Unknown"}), "");
 }
 
 TEST_F(Story, KeysMoveTheSelectionAndScrollOneEntryPerMove) {
@@ -64,7 +86,7 @@ TEST_F(Story, KeysMoveTheSelectionAndScrollOneEntryPerMove) {
   h.RunFor(1.0);
   EXPECT_EQ(story().selectedWeek, 2);
   EXPECT_EQ(Padding(), -2 * StoryMode::kEntryPitch);
-  EXPECT_EQ(story().weekTracks->text, "Two A, Two B, Two C");
+  EXPECT_EQ(story().weekTracks->text, StoryMode::ShownTracks({"Two A", "Two B", "Two C"}));
   EXPECT_EQ(GlobalDataSfutt::selectedWeek, 0) << "the keys change only the menu's selection";
   for (int i = 0; i < 15; ++i) Press(KeyCode::DownArrow);
   h.RunFor(1.0);
@@ -170,8 +192,32 @@ TEST_F(Story, AWeekWithoutSongsAndTheLinksNeverStartAWeek) {
   EXPECT_EQ(story().selectedWeek, 11);
   Press(KeyCode::Return);
   h.RunFor(1.5);
+  EXPECT_EQ(playLoads, 0) << "a link never starts a week";
+}
+
+TEST_F(Story, TheLinkEntriesSayWhatTheyDoAndReturnOpensTheirPages) {
+  OpenStory();
+  for (int i = 0; i < 11; ++i) Press(KeyCode::DownArrow);
+  h.RunFor(1.0);
+  ASSERT_EQ(story().selectedWeek, 11);
+  EXPECT_NE(story().weekTracks->text.find("store page"), std::string::npos) << story().weekTracks->text;
+  EXPECT_EQ(story().tracksTitle->text, "LINK");
+  EXPECT_EQ(story().playLabel->text, "OPEN");
+  EXPECT_EQ(ScoreText(), "");
+  Press(KeyCode::Return);
+  Press(KeyCode::DownArrow);
+  EXPECT_NE(story().weekTracks->text.find("mod page"), std::string::npos) << story().weekTracks->text;
+  Press(KeyCode::Return);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "https://store.gloamreel.example/app/org.gloamreel.Gloamreel");
+  EXPECT_EQ(opened[1], "https://gloamreel.example/mods");
+  h.RunFor(1.5);
   EXPECT_EQ(playLoads, 0);
-  EXPECT_TRUE(opened.empty()) << "Return does not open the links";
+  // Back on a week, it reads as one again.
+  Press(KeyCode::UpArrow);
+  Press(KeyCode::UpArrow);
+  EXPECT_EQ(story().tracksTitle->text, "TRACKS");
+  EXPECT_EQ(story().playLabel->text, "PLAY");
 }
 
 TEST_F(Story, TheLinkEntriesOpenTheirPages) {

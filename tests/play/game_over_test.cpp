@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/io/settings.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "play/bf_ded.h"
 #include "scenes/game_over_scene.h"
@@ -52,6 +53,29 @@ TEST_F(GameOver, TheSeventhStoryFailureOpensTheSkip) {
     ded->skipeBtn();
     EXPECT_EQ(engine::Adverts::rewardedRequests(), open ? 1 : 0) << "the locked skip does nothing";
   }
+}
+
+TEST_F(GameOver, TheLockLeavesTheSkipButtonsWordingClear) {
+  StoryWeek();
+  GlobalDataSfutt::weekDead = 7;
+  OpenGameOver();
+  GameObject* lock = Screen()->lockSkipe.Get();
+  ASSERT_TRUE(lock && lock->activeInHierarchy());
+  GameObject* button = lock->parentObject();
+  const engine::Rect b = engine::RectTransform::Of(*button)->canvasRect();
+  // The button's wording sits in its middle; the padlock (or, without the picture, the word
+  // LOCKED) keeps out of it.
+  const engine::Rect middle{b.x + b.width * 0.2f, b.y, b.width * 0.6f, b.height};
+  int markers = 0;
+  for (const auto& child : lock->children()) {
+    if (child->name() != "Padlock" && child->name() != "Lock Text") continue;
+    ++markers;
+    const engine::Rect r = engine::RectTransform::Of(*child)->canvasRect();
+    const bool overlaps = r.x < middle.x + middle.width && middle.x < r.x + r.width && r.y < middle.y + middle.height &&
+                          middle.y < r.y + r.height;
+    EXPECT_FALSE(overlaps) << child->name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+  }
+  EXPECT_EQ(markers, 1);
 }
 
 TEST_F(GameOver, SkipLetsTheBotFinishTheSongAndTheWeekGoesOn) {

@@ -25,6 +25,13 @@ const std::vector<std::string>& StageOpponents() {
   return ids;
 }
 
+std::vector<std::string> PreviewedOpponents() {
+  std::vector<std::string> ids = {"dad"};
+  for (auto& s : StageOpponents())
+    if (s != "dad") ids.push_back(s);
+  return ids;
+}
+
 std::vector<std::string> AllCharacterIds() {
   std::vector<std::string> ids = {"bf", "gf", "dad"};
   for (auto& s : StageOpponents()) ids.push_back(s);

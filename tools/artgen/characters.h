@@ -22,6 +22,8 @@ struct CharacterDef {
 CharacterDef GetCharacter(const std::string& id);
 // The stage opponents in stage order (stage i's own opponent is entry i).
 const std::vector<std::string>& StageOpponents();
+// The opponents a story week can be sung against: dad (week 0's song), then each stage's own.
+std::vector<std::string> PreviewedOpponents();
 // Everybody with a health-bar icon: bf, gf, dad and the stage opponents.
 std::vector<std::string> AllCharacterIds();
 

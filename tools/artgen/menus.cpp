@@ -140,7 +140,14 @@ void DrawStory(Sheet& sheet) {
     sheet.Animation("Week " + stages[i], 24, false, kPivotCentre);
     Canvas c(680, 150);
     cairo_translate(c.cr(), 340, 70);
-    WeekEntry(c.cr(), stages[i], sp["titleTop"], sp["titleBottom"], "WEEK " + std::to_string(i));
+    // The stage's name as players read it ("LanternHall" is lettered "Lantern Hall").
+    std::string shown;
+    for (size_t k = 0; k < stages[i].size(); ++k) {
+      const char ch = stages[i][k];
+      if (k > 0 && ch >= 'A' && ch <= 'Z' && stages[i][k - 1] >= 'a' && stages[i][k - 1] <= 'z') shown += ' ';
+      shown += ch;
+    }
+    WeekEntry(c.cr(), shown, sp["titleTop"], sp["titleBottom"], "WEEK " + std::to_string(i));
     sheet.Frame(c);
   }
   const char* links[2][3] = {{"Week Rate Us", "RATE US", "on the app store"}, {"Week Get Mods", "GET MODS", "songs by players"}};
@@ -189,10 +196,11 @@ void DrawStory(Sheet& sheet) {
     Fill(cr, kInk);
     sheet.Frame(c);
   }
-  // One preview per week: the week's own opponent bopping.
-  for (size_t i = 0; i < stages.size(); ++i) {
-    CharacterDef def = GetCharacter(StageOpponents()[i]);
-    sheet.Animation("Preview " + stages[i], 12, true, kPivotFeet);
+  // One preview per opponent a week can be sung against, bopping ("Preview dad"): the story
+  // menu shows the one the week's songs face.
+  for (const std::string& id : PreviewedOpponents()) {
+    CharacterDef def = GetCharacter(id);
+    sheet.Animation("Preview " + id, 12, true, kPivotFeet);
     for (int f : {0, 3, 7}) {
       Canvas c(340, 380);
       Pose pose = SingerPose(def.look, def.acting, Act::Idle, f, false, 1);
@@ -259,7 +267,7 @@ Item MainMenuItem() { return {"mainmenu", {"mainmenu", "lanes"}, 1.0, DrawMainMe
 Item StoryItem() {
   std::vector<std::string> palettes = {"story"};
   for (auto& s : StageNames()) palettes.push_back("stage " + s);
-  for (auto& o : StageOpponents()) palettes.push_back(o);
+  for (auto& o : PreviewedOpponents()) palettes.push_back(o);
   return {"story", palettes, 2.0, DrawStory};
 }
 
