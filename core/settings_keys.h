@@ -35,13 +35,27 @@ namespace Gloamreel {
 
 enum class SettingType { Int, Float, String };
 
+// How a key of the table is spelled in the store: the key itself, or the key followed by a
+// week's number ("slectedWeek3") or by a mod week's "<mod folder>/<week folder>".
+enum class KeyForm { Exact, Numbered, Named };
+
 struct SettingKey {
   const char* key;
   SettingType type;
   int intDefault = 0;
   float floatDefault = 0.f;
   const char* stringDefault = "";
+  KeyForm form = KeyForm::Exact;
 };
+
+inline const char* SettingTypeName(SettingType t) {
+  switch (t) {
+    case SettingType::Int: return "int";
+    case SettingType::Float: return "float";
+    case SettingType::String: return "string";
+  }
+  return "string";
+}
 
 namespace settings_keys {
 
@@ -68,12 +82,12 @@ inline constexpr SettingKey kNoteControlType{"NoteControlType", SettingType::Int
 inline constexpr SettingKey kSelectedDifficulty{"selectedDifficulty", SettingType::Int, 2};
 inline constexpr int kStoryDefaultDifficulty = 1;
 // Week N's score and resume point are these prefixes followed by N in decimal ("slectedWeek3").
-inline constexpr SettingKey kWeekScorePrefix{"slectedWeek", SettingType::Int, 0};
-inline constexpr SettingKey kWeekResumePrefix{"liveMod", SettingType::Int, 0};
+inline constexpr SettingKey kWeekScorePrefix{"slectedWeek", SettingType::Int, 0, 0.f, "", KeyForm::Numbered};
+inline constexpr SettingKey kWeekResumePrefix{"liveMod", SettingType::Int, 0, 0.f, "", KeyForm::Numbered};
 // A mod week's score and resume point: these prefixes followed by "<mod folder>/<week folder>"
 // ("modWeekScore:NightMarket/Lanterns").
-inline constexpr SettingKey kModWeekScorePrefix{"modWeekScore:", SettingType::Int, 0};
-inline constexpr SettingKey kModWeekResumePrefix{"modWeekResume:", SettingType::Int, 0};
+inline constexpr SettingKey kModWeekScorePrefix{"modWeekScore:", SettingType::Int, 0, 0.f, "", KeyForm::Named};
+inline constexpr SettingKey kModWeekResumePrefix{"modWeekResume:", SettingType::Int, 0, 0.f, "", KeyForm::Named};
 // The two link entries of the story menu. "{id}" in the store address becomes kAppIdentifier.
 inline constexpr SettingKey kAppStoreUrl{"appStoreUrl", SettingType::String, 0, 0.f,
                                          "https://store.gloamreel.example/app/{id}"};
@@ -99,6 +113,25 @@ inline constexpr std::array<SettingKey, 22> kAll = {
     kWeekResumePrefix, kModWeekScorePrefix, kModWeekResumePrefix,
     kAppStoreUrl,   kModPageUrl,     kAdvertsOff,
     kInterstitialsOn};
+
+// The table's entry for a stored key: an exact key, or a prefix followed by what its form
+// wants (digits for a week, anything for a mod week); nullptr for a key the game does not use.
+inline const SettingKey* Find(std::string_view stored) {
+  for (const SettingKey& k : kAll) {
+    const std::string_view name = k.key;
+    if (k.form == KeyForm::Exact) {
+      if (stored == name) return &k;
+      continue;
+    }
+    if (stored.size() <= name.size() || stored.substr(0, name.size()) != name) continue;
+    const std::string_view rest = stored.substr(name.size());
+    if (k.form == KeyForm::Named) return &k;
+    bool digits = true;
+    for (char c : rest) digits = digits && c >= '0' && c <= '9';
+    if (digits) return &k;
+  }
+  return nullptr;
+}
 
 inline std::string WeekScoreKey(int week) { return std::string(kWeekScorePrefix.key) + std::to_string(week); }
 inline std::string WeekResumeKey(int week) { return std::string(kWeekResumePrefix.key) + std::to_string(week); }

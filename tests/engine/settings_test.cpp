@@ -56,16 +56,17 @@ TEST(SettingsStore, SurvivesARestartOfTheRealProcess) {
   std::string base = exe + " settings --data-dir '" + h.dataDir() + "' ";
   ASSERT_EQ(std::system((base + "set volume 0.5 >/dev/null").c_str()), 0);
   ASSERT_EQ(std::system((base + "set name 12abc >/dev/null").c_str()), 0);
-  ASSERT_EQ(std::system((base + "set left 7 --type string >/dev/null").c_str()), 0);
+  // A key the game does not use takes the type asked for (the game's own keys take theirs).
+  ASSERT_EQ(std::system((base + "set label 7 --type string >/dev/null").c_str()), 0);
   Settings::Unload();
   EXPECT_FLOAT_EQ(Settings::GetFloat("volume"), 0.5f);
   EXPECT_EQ(Settings::GetString("name"), "12abc");
-  EXPECT_EQ(Settings::GetString("left"), "7");
+  EXPECT_EQ(Settings::GetString("label"), "7");
   FILE* p = popen((base + "get volume").c_str(), "r");
   char buf[128] = {};
   ASSERT_NE(std::fgets(buf, sizeof buf, p), nullptr);
   pclose(p);
-  EXPECT_EQ(std::string(buf), "0.5 (float)\n");
+  EXPECT_EQ(std::string(buf), "0.5\n") << "get prints the value alone";
   EXPECT_NE(std::system((base + "set x 1 --type integer 2>/dev/null").c_str()), 0);
 }
 
@@ -219,7 +220,7 @@ TEST(SettingsCommand, RefusesWhatCannotBeSavedAndSaysWhenTheSaveFailed) {
     EXPECT_FALSE(cli.Run(dir + "set volume " + bad + " --type float")) << bad;
   }
   ASSERT_TRUE(cli.Run(dir + "get volume")) << cli.out;
-  EXPECT_EQ(cli.out, "0.5 (float)\n");
+  EXPECT_EQ(cli.out, "0.5\n");
 
   // A data folder that cannot exist (its parent is a file): the save fails, and says why.
   const std::string file = h.dataDir() + "/plain-file";
@@ -246,5 +247,7 @@ TEST(SettingsCommand, PrintsControlCharactersEscaped) {
   Settings::SetString("title\x1b]0;owned\x07", "red\x1b[31m\xc2\x9b");
   Settings::Save();
   ASSERT_TRUE(cli.Run("--data-dir '" + h.dataDir() + "' list")) << cli.out;
-  EXPECT_EQ(cli.out, "title\\x1B]0;owned\\x07 = \"red\\x1B[31m\\u009B\" (string)\n");
+  // The stored key first (the table's unstored keys with their defaults follow).
+  EXPECT_EQ(cli.out.rfind("title\\x1B]0;owned\\x07 = \"red\\x1B[31m\\u009B\" (string)\n", 0), 0u) << cli.out;
+  EXPECT_EQ(cli.out.find('\x1b'), std::string::npos);
 }
