@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
+#include "core/song_results.h"
 #include "play/bf_ded.h"
 #include "play/results_card.h"
 #include "scenes/play_scene_art.h"
@@ -179,6 +180,30 @@ TEST_F(Look, ChalkMarksByTheBotUntilTheMusicStopsEndsOnTheResultsCard) {
   EXPECT_EQ(card->caption->text, "Chalk Marks - Normal");
   EXPECT_EQ(card->values[0]->text, std::to_string(played.currentScore));
   EXPECT_GT(played.hitNotes, 5);
+}
+
+TEST_F(Look, AStoryWeekEndsOnTheWeeksResultsCard) {
+  // Week 0, one song, by the bot until the music is stopped at 15 s.
+  GlobalDataSfutt::isStoryMode = true;
+  GlobalDataSfutt::weekSongs = {"Chalk Marks"};
+  GlobalDataSfutt::songNameToLoad = "Chalk Marks";
+  GlobalDataSfutt::selectedStage = 0;
+  GlobalDataSfutt::selectedDifficulty = Diffuculty::Hard;
+  LoadSong::keepStatistics = false;
+  WeekResults::Start();
+  Player::demoMode = true;
+  h.LoadScene(1);
+  ASSERT_TRUE(h.RunUntil([] { LoadSong* s = LoadSong::instance.Get(); return s && s->songStarted; }, 60000));
+  RunToMs(15000);
+  song()->inst->Stop();
+  ASSERT_TRUE(h.RunUntil([this] { return song()->songFinished(); }, 1000));
+  h.RunFor(0.3);
+  Shot("results_card_week.png");
+  ResultsCard* card = ResultsCard::instance.Get();
+  ASSERT_TRUE(card && card->showing());
+  EXPECT_EQ(card->heading->text, "WEEK COMPLETE");
+  EXPECT_EQ(card->caption->text, "Rehearsal - Hard");
+  EXPECT_EQ(card->tracks->text, "Chalk Marks");
 }
 
 }  // namespace
