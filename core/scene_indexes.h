@@ -10,10 +10,13 @@ inline constexpr int kPlayScene = 1;
 inline constexpr int kGameOverScene = 2;
 // The chart editor; the play scene's debug key opens it on the song being played.
 inline constexpr int kChartEditorScene = 14;
+// The dialogue editor.
+inline constexpr int kDialogueEditorScene = 19;
 
 inline constexpr const char* kMenuSceneName = "Menu";
 inline constexpr const char* kPlaySceneName = "Play";
 inline constexpr const char* kGameOverSceneName = "GameOver";
+inline constexpr const char* kDialogueEditorSceneName = "DialogueEditor";
 // The stage scene a mod's song plays on (loaded by name on top of the play scene, as the stock
 // stages are): a plain stage of our own with the song's charts and tracks and, when the song
 // names one, the mod's custom stage.

@@ -105,6 +105,7 @@ engine::Routine DialogueBox::LoadTheme(std::string path) {
     }
     co_await engine::WaitForSeconds{0.1f};
   }
+  engine::Log::Info("The dialogue's theme tune: " + path);
   if (engine::AudioSource* s = song.Get()) {
     s->SetClip(bgSong);
     // A dialogue that began while the tune was loading gets it now.

@@ -1,6 +1,7 @@
 #include "scenes/scene_table.h"
 
 #include "engine/scene/scene.h"
+#include "scenes/dialogue_editor_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/play_scene.h"
@@ -17,6 +18,7 @@ void RegisterScenes() {
   RegisterMenuScene();
   engine::SceneManager::Register(kPlayScene, kPlaySceneName, BuildPlayScene);
   engine::SceneManager::Register(kGameOverScene, kGameOverSceneName, BuildGameOverScene);
+  RegisterDialogueEditorScene();
   RegisterStockStages();
   RegisterModSongStage();
   TestStage::Register();
