@@ -205,9 +205,14 @@ void DialogueEditor::TestDialogue() {
     Say("This scene has no dialogue box to test in", true);
     return;
   }
-  // Portraits and the theme tune of the folder worked in, else of the current song.
+  // Portraits and the theme tune of the folder worked in; when it is named after a song (as a
+  // song's own folder is), that song's too; else the current song's.
   std::vector<std::string> folders;
-  if (!lastFolder_.empty()) folders.push_back(lastFolder_);
+  if (!lastFolder_.empty()) {
+    folders.push_back(lastFolder_);
+    for (const std::string& f : SongFolder::Candidates(lastFolder_.substr(lastFolder_.find_last_of('/') + 1)))
+      if (f != lastFolder_) folders.push_back(f);
+  }
   for (const std::string& f : SongFolder::OfCurrentSong()) folders.push_back(f);
   box->testMode = true;
   box->PrepareFrom(folders);

@@ -69,7 +69,8 @@ class DialogueEditor : public engine::Component {
   // Answers the question on screen (Return = yes, Escape = no).
   void Answer(bool yes);
   // The folder of the file last imported or exported ("" before either): a test looks for
-  // portraits and a theme tune there first.
+  // portraits and a theme tune there first, then in the song folders of the song it is named
+  // after (a dialogue exported into a folder "Paper Moons" wears that song's portraits).
   const std::string& lastFolder() const { return lastFolder_; }
   // Selects line `index` after saving the one shown (the list of lines calls it).
   void SelectLine(int index);

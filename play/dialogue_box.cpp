@@ -163,6 +163,8 @@ void DialogueBox::DisplayNextSentence() {
     }
   }
   if (engine::Animator* a = animator.Get()) a->Play(SideState(line), 0, 0);
+  // A shout's box is a burst with ragged edges: its words sit in the middle of it.
+  if (engine::Text* t = textObj.Get()) t->alignment = line.altAnim ? shoutAlignment : lineAlignment;
 
   // A line still typing stops where it is.
   if (typing_.running()) StopRoutine(typing_);

@@ -60,6 +60,9 @@ class DialogueBox : public engine::Component {
   // --- Beyond the box's own fields ---
   // Where the portrait stands for a left and a right speaker (canvas x of its centre).
   float portraitLeftX = 330, portraitRightX = 950;
+  // Where the words sit in the box for a plain line and for a shout.
+  engine::TextAnchor lineAlignment = engine::TextAnchor::UpperLeft;
+  engine::TextAnchor shoutAlignment = engine::TextAnchor::MiddleCenter;
   // Seconds a typed line stays before going on by itself in attract mode.
   float autoAdvanceSeconds = 1.6f;
   // What shows (the bubble, the portrait, the text): shown by StartDialogue, hidden by

@@ -323,7 +323,8 @@ void FileBrowserPanel::AskQuestion(Ask what, const std::string& text) {
   if (InputField* f = ui.promptField.Get()) {
     f->gameObject().SetActive(what == Ask::NewFolder);
     if (what == Ask::NewFolder) {
-      f->SetTextWithoutNotify("New Folder");
+      // Empty, so what is typed is the name; Return on nothing takes the offered one.
+      f->SetTextWithoutNotify("");
       f->ActivateInputField();
     }
   }
@@ -342,7 +343,8 @@ void FileBrowserPanel::BeginNewFolder() {
 }
 
 bool FileBrowserPanel::CreateFolder(const std::string& typed) {
-  const std::string name = Trim(typed);
+  std::string name = Trim(typed);
+  if (name.empty() && asking_ == Ask::NewFolder) name = kNewFolderName;
   if (!BrowserPaths::IsPlainName(name)) {
     ShowStatus(name.empty() ? "A folder needs a name" : "\"" + name + "\" cannot be a folder name", true);
     return false;

@@ -42,6 +42,8 @@ struct FileBrowserWidgets {
 class FileBrowserPanel : public Component {
  public:
   static constexpr float kRowHeight = 34;
+  // The name a new folder gets when none is typed.
+  static constexpr const char* kNewFolderName = "New Folder";
 
   struct Row {
     std::string label;
@@ -94,6 +96,7 @@ class FileBrowserPanel : public Component {
   void SetFileName(const std::string& name);
   // Asks for a new folder's name; CreateFolder makes it in the folder shown and enters it
   // (false, with the reason in status(), when the name is not allowed or making it failed).
+  // Nothing typed in the question takes kNewFolderName.
   void BeginNewFolder();
   bool CreateFolder(const std::string& name);
   // The answer to "replace?" (SaveFile).

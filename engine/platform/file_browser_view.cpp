@@ -176,7 +176,7 @@ FileBrowserPanel* BuildFileBrowserPanel(const FileBrowserRequest& request) {
   Transform* b = &box->transform();
   ui.promptText = AddLabel(b, "Message", "", 21, TextAnchor::UpperLeft);
   TopLeft(&ui.promptText->gameObject(), 24, 18, 592, 56);
-  ui.promptField = UIFactory::CreateInputField(b, "Answer", "Folder name", {592, 46});
+  ui.promptField = UIFactory::CreateInputField(b, "Answer", FileBrowserPanel::kNewFolderName, {592, 46});
   TopLeft(&ui.promptField->gameObject(), 24, 78, 592, 46);
   SmallButton(b, "No Button", "Cancel", 300, 140, 150, 44)->onClick.Subscribe(on(&FileBrowserPanel::CloseQuestion));
   ui.promptYes = SmallButton(b, "Yes Button", "Make folder", 466, 140, 150, 44);

@@ -266,8 +266,8 @@ TEST_F(FileBrowserTest, ANewFolderIsMadeInTheFolderShownAndEntered) {
     p->BeginNewFolder();
     ASSERT_TRUE(p->asking());
     ASSERT_TRUE(p->ui.promptField->isFocused());
-    // The offered name is replaced by what the player types.
-    p->ui.promptField->SetTextWithoutNotify("");
+    // The question starts empty: what the player types is the name.
+    EXPECT_EQ(p->ui.promptField->text(), "");
     TypeNow("export " + std::to_string(int(mode)));
     Press(KeyCode::Return);
     const std::string made = top + "/export " + std::to_string(int(mode));
@@ -279,6 +279,11 @@ TEST_F(FileBrowserTest, ANewFolderIsMadeInTheFolderShownAndEntered) {
     EXPECT_FALSE(p->CreateFolder("a/b"));
     EXPECT_FALSE(fs::exists(made + "/a"));
     EXPECT_FALSE(p->CreateFolder(".."));
+    // Return on nothing takes the offered name.
+    p->BeginNewFolder();
+    Press(KeyCode::Return);
+    EXPECT_EQ(p->folder(), made + "/New Folder");
+    p->GoUp();
     p->GoUp();
     EXPECT_FALSE(p->CreateFolder("songs"));
     EXPECT_NE(p->status().find("already exists"), std::string::npos);
