@@ -13,6 +13,7 @@
 #include "engine/time/time.h"
 #include "menus/freeplay_item.h"
 #include "menus/menu_menager.h"
+#include "mods/mod_scan.h"
 #include "core/settings_keys.h"
 #include "play/player.h"
 
@@ -43,10 +44,24 @@ void FreeplayMenu::Start() {
   // song the moment this list appears.
   freeplayItem::isOkSlicked = false;
   BuildList();
+  started_ = true;
+}
+
+void FreeplayMenu::RebuildIfModsChanged() {
+  if (!started_ || builtForInstall_ == ModScan::installs()) return;
+  // The mod list rescanned the mods since this list was built: it shows the new ones.
+  for (auto& row : items)
+    if (freeplayItem* item = row.Get()) engine::Destroy(&item->gameObject());
+  items.clear();
+  selectedItem = 0;
+  if (layoutGroup) layoutGroup->padding.top = topPadding_;
+  BuildList();
 }
 
 void FreeplayMenu::BuildList() {
   if (contents) layoutGroup = contents->GetComponent<engine::VerticalLayoutGroup>();
+  if (layoutGroup && !started_) topPadding_ = layoutGroup->padding.top;
+  builtForInstall_ = ModScan::installs();
   const std::string folder = StatsFolder();
 
   std::vector<engine::FolderEntry> folders = engine::Files::ListSubfolders(folder);
@@ -103,6 +118,7 @@ std::optional<PlayerStat> FreeplayMenu::LoadFile(const std::string& destination)
 }
 
 void FreeplayMenu::OnEnable() {
+  RebuildIfModsChanged();
   if (!myToggle) return;
   toggleListener_ = myToggle->onValueChanged.Subscribe(*this, [](bool on) {
     Player::demoMode = on;

@@ -3,7 +3,8 @@
 // folders of the statistics folder, oldest first) followed by the loaded mods' songs. The
 // selected row stays in place while the list scrolls under it (208 layout units per row);
 // beside it the row's best figures and the chosen difficulty; a toggle lets the bot play.
-// Return (or the OK button) starts the selected song.
+// Return (or the OK button) starts the selected song. The list is built once per visit of the
+// menu scene, and again when it is shown after the mod list rescanned the mods.
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ class FreeplayMenu : public engine::Component {
  private:
   engine::Routine MoveList(int Operation);
   void BuildList();
+  void RebuildIfModsChanged();
   freeplayItem* AddRow(const std::string& name, const std::string& songPath, std::optional<PlayerStat> stat);
   void StepDifficulty(int by);
 
@@ -80,6 +82,9 @@ class FreeplayMenu : public engine::Component {
   int diffuculty = 2;
   int lenght = 0;
   engine::Subscription toggleListener_;
+  bool started_ = false;
+  int builtForInstall_ = 0;  // ModScan::installs() when the list was built
+  int topPadding_ = 0;
 };
 
 }  // namespace Gloamreel

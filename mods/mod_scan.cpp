@@ -91,6 +91,7 @@ void ModScan::Install(const std::vector<ScannedMod>& scanned) {
     for (const auto& c : m.loaded->mod.characters) GlobalDataSfutt::customCharacters.push_back(c);
   }
   for (auto& c : kept) GlobalDataSfutt::customCharacters.push_back(std::move(c));
+  ++installs_;
 }
 
 std::vector<ScannedMod> ModScan::ScanAndInstall() {

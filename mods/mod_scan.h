@@ -43,11 +43,18 @@ class ModScan {
   static std::vector<ScannedMod> ScanAndInstall();
   // How many mod folders (with a meta.json) the last ScanAndInstall could not read.
   static int unreadable() { return unreadable_; }
+  // Counts the Installs of this process: a menu that built its list from the mods rebuilds it
+  // when this has moved on.
+  static int installs() { return installs_; }
 
-  static void ResetAll() { unreadable_ = 0; }
+  static void ResetAll() {
+    unreadable_ = 0;
+    installs_ = 0;
+  }
 
  private:
   static inline int unreadable_ = 0;
+  static inline int installs_ = 0;
 };
 
 }  // namespace Gloamreel

@@ -72,7 +72,14 @@ TEST_F(ModList, WithoutModsTheListIsNoUnitsHigh) {
 }
 
 TEST_F(ModList, RescanFindsNewModsAndSaysWhatCouldNotBeRead) {
-  OpenList();
+  // Freeplay was seen before the rescan, with no songs.
+  ToMainMenu();
+  OpenEntry(1);
+  ASSERT_TRUE(freeplay().items.empty());
+  Press(KeyCode::Escape);
+  h.RunFor(1.3);
+  Press(KeyCode::M);
+  ASSERT_TRUE(Shown(Panel()));
   ASSERT_TRUE(List().things.empty());
   mod_test::WriteMeta(Player() + "/Fresh", "Fresh");
   mod_test::WriteSong(Player() + "/Fresh", "Fresh Song", mod_test::Chart("dad"), {"normal"});
@@ -82,11 +89,12 @@ TEST_F(ModList, RescanFindsNewModsAndSaysWhatCouldNotBeRead) {
   EXPECT_EQ(List().things[0]->title->text, "Fresh");
   EXPECT_EQ(List().statusText(), "1 mod, 1 folder could not be read (see the log)");
   EXPECT_EQ(List().status->text, List().statusText());
-  // Freeplay, opened next, lists the new mod's song.
+  // Freeplay, opened again, lists the new mod's song.
   Press(KeyCode::Escape);
   OpenEntry(1);
-  ASSERT_GE(freeplay().items.size(), 1u);
-  EXPECT_EQ(freeplay().items.back()->songName, "Fresh Song");
+  ASSERT_EQ(freeplay().items.size(), 1u);
+  EXPECT_EQ(freeplay().items[0]->songName, "Fresh Song");
+  EXPECT_EQ(freeplay().length(), 1);
 }
 
 }  // namespace
