@@ -15,7 +15,8 @@ std::vector<std::string> SongFolder::Candidates(const std::string& songName) {
   std::vector<std::string> out;
   if (IsPlainName(songName) && !GlobalDataSfutt::songPath.empty())
     out.push_back(engine::Files::Join(GlobalDataSfutt::songPath, songName));
-  const CatalogueRow* row = SongCatalogue::Game().Find(songName);
+  // A mod's song is the one of the mod being played from, whatever stock song shares its title.
+  const CatalogueRow* row = SongCatalogue::Game().FindSong(songName, GlobalDataSfutt::songPath);
   if (!row) return out;
   if (!row->files.folder.empty())
     out.push_back(row->files.folder);

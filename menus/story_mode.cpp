@@ -174,7 +174,8 @@ void StoryMode::RefreshModWeeks() {
     data->kind = WeekData::Kind::Week;
     data->stage = -1;
     data->weekKey = w.mod + "/" + w.folder;
-    // The template's picture shows the week's picture and its text the week's name.
+    // The template's picture shows the week's picture (and a text of its, if it has one, the
+    // week's name).
     if (auto* image = go->GetComponent<engine::Image>()) image->sprite = w.icon;
     if (auto* text = go->GetComponentInChildren<engine::Text>()) text->text = w.name;
     auto* hook = go->GetComponent<StoryWeekEntry>();

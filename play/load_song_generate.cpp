@@ -9,6 +9,7 @@
 #include "core/songdata.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "play/animation_system.h"
 #include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/opponent_animations.h"
@@ -201,7 +202,13 @@ void LoadSong::SetUpOpponent() {
       custom = -1;
     }
     if (custom >= 0) {
-      if (auto* enemy = stage->enemyAnimation.Get()) enemy->Initialize(true, custom);
+      if (auto* enemy = stage->enemyAnimation.Get()) {
+        enemy->Initialize(true, custom);
+        // Shown at once on its idle's first frame, rather than the stage's own opponent's last
+        // picture until its first idle plays (every second beat, once the music runs: after the
+        // countdown and any dialogue).
+        AnimationSystem::PlayFrame(enemy->spriteRenderer.Get(), "idle", custom, 0);
+      }
       if (HealthBar* hb = HealthBar::instance.Get()) {
         hb->opponent = list[custom]->icons[0];
         hb->opponentDed = list[custom]->icons[1];

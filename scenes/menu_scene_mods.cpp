@@ -38,7 +38,7 @@ void BuildRow(GameObject& row) {
   engine::Ref<engine::Toggle>* slots[4] = {&item->hasCustomCharacter, &item->hasCustomSongs, &item->hasCustomWeeks,
                                            &item->hasCustomStages};
   for (int i = 0; i < 4; ++i) {
-    engine::Toggle* toggle = MenuToggle(t, labels[i], labels[i], {405.f + 167.f * float(i), 42}, {160, 36});
+    engine::Toggle* toggle = MenuToggle(t, labels[i], labels[i], {382.f + 177.f * float(i), 42}, {172, 34});
     toggle->SetInteractable(false);
     *slots[i] = toggle;
   }

@@ -150,16 +150,13 @@ GameObject* BuildStoryMenu(engine::Transform* canvas, Shared& shared) {
     story->weekObject.push_back(go);
   }
 
-  // A mod's week: its picture (the week's img.png) with its name over it.
+  // A mod's week: its picture (the week's img.png), as a stock week shows its art; its name
+  // shows above the list when it is selected.
   story->modWeekEntry = engine::Prefab{"ModWeek", [](GameObject& go) {
                                          engine::RectTransform::Of(go)->sizeDelta = {544, 120};
                                          auto* picture = go.AddComponent<engine::Image>();
                                          picture->preserveAspect = true;
                                          picture->raycastTarget = true;
-                                         engine::Text* name = Label(&go.transform(), "Name", "", 40, {272, 22},
-                                                                    {544, 44}, TextAnchor::MiddleCenter);
-                                         name->raycastTarget = false;
-                                         name->outlineWidth = 3;
                                        }};
 
   // The banner with the cast of the week.

@@ -39,8 +39,8 @@ TEST(ExampleMod, LoadsWholeWithEveryKindOfContent) {
   EXPECT_TRUE(moth.icons[0] && moth.icons[1]);
   ASSERT_EQ(mod.weeks.size(), 1u);
   EXPECT_EQ(mod.weeks[0].weekName, "Lantern Row");
-  EXPECT_EQ(mod.weeks[0].tracks, (std::vector<std::string>{"Lantern Walk", "Paper Moons"}));
-  EXPECT_EQ(mod.songNames, (std::vector<std::string>{"Lantern Walk", "Paper Moons"}));
+  EXPECT_EQ(mod.weeks[0].tracks, (std::vector<std::string>{"Lantern Walk", "Moth Lullaby"}));
+  EXPECT_EQ(mod.songNames, (std::vector<std::string>{"Lantern Walk", "Moth Lullaby"}));
   ASSERT_EQ(mod.stages.size(), 1u);
   ASSERT_TRUE(mod.stages[0].levelObjects);
   ASSERT_EQ(mod.stages[0].levelObjects->size(), 3u);

@@ -6,6 +6,7 @@
 
 #include "core/scene_indexes.h"
 #include "core/settings_keys.h"
+#include "core/song_folder.h"
 #include "core/stats_file.h"
 #include "engine/io/files.h"
 #include "engine/io/settings.h"
@@ -100,8 +101,11 @@ TEST_F(ModSong, PlaysItsChartAndTracksWithItsOpponentOnItsCustomStage) {
   EXPECT_LT(stage->gf->GetComponent<engine::SpriteRenderer>()->sortingOrder,
             opponent->GetComponent<engine::SpriteRenderer>()->sortingOrder);
 
-  // The mod character sings, frame by frame, and the lamps bop.
+  // The mod character sings, frame by frame, and the lamps bop. Before the first beat she stands
+  // on her idle's first frame (not on the stage's own opponent's picture).
   EXPECT_TRUE(opponent->isCustomChar);
+  ASSERT_TRUE(opponent->GetComponent<engine::SpriteRenderer>()->sprite);
+  EXPECT_EQ(opponent->GetComponent<engine::SpriteRenderer>()->sprite->name(), "moth idle0000");
   ASSERT_EQ(GlobalDataSfutt::customCharacters.size(), 1u);
   EXPECT_EQ(HealthBar::instance->opponent, GlobalDataSfutt::customCharacters[0]->icons[0]);
   std::vector<std::string> sung;
@@ -157,6 +161,22 @@ TEST_F(ModSong, AStatisticsRowOfAModSongPlaysItAndOneOfNoSongSaysSo) {
   h.RunFor(2);
   EXPECT_FALSE(song()->songStarted);
   EXPECT_FALSE(engine::Files::IsFile(StatsFilePath("Gone Song"))) << "no figures saved under the wrong title";
+}
+
+TEST_F(ModSong, AModSongWithAStockSongsTitleIsTheModsWhenChosenFromTheMod) {
+  // The test stage holds the stock song of that title (stage 0, track 0), at 100 bpm.
+  TestStage::SetSong(Chart(100, 2, {}), TestStage::SilentClip(3));
+  SongCatalogue::SetGame(SongCatalogue::FromText(R"([{"title":"Lamps","stage":0,"track":0}])"));
+  WriteMod();
+  mod_test::WriteSong(Mod(), "Lamps", mod_test::Chart("moth", 150), {"normal"});
+  Scan();
+  ASSERT_TRUE(Start("Lamps", Mod()));
+  EXPECT_EQ(song()->_song->Bpm(), 150) << "the mod's own song";
+  EXPECT_EQ(SongFolder::OfCurrentSong().back(), Mod() + "/Songs/Lamps") << "its dialogue is looked for in its folder";
+  h.LoadScene(kMenuScene);
+  h.Step();
+  ASSERT_TRUE(Start("Lamps", StatsFolder()));
+  EXPECT_EQ(song()->_song->Bpm(), 100) << "a statistics row of that title is the stock song";
 }
 
 TEST_F(ModSong, AnOpponentWhoseSheetNoLongerDecodesGivesWayToDad) {

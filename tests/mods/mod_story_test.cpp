@@ -43,7 +43,6 @@ TEST_F(ModWeeks, ComeAfterTheStockWeeksAndBeforeTheLinksWithTheirPictureAndName)
   EXPECT_EQ(weeks[11]->weekKey, "A Mod/wk");
   EXPECT_EQ(weeks[11]->songsPath, Mod("A Mod"));
   EXPECT_EQ(weeks[11]->GetComponent<engine::Image>()->sprite, GlobalDataSfutt::mods[0].weeks[0].weekIcon);
-  EXPECT_EQ(weeks[11]->gameObject().GetComponentInChildren<engine::Text>()->text, "Alpha Week");
   EXPECT_EQ(weeks[12]->weekName, "Beta Week");
   EXPECT_EQ(weeks[13]->kind, WeekData::Kind::StorePage);
   EXPECT_EQ(weeks[14]->kind, WeekData::Kind::ModPage);
@@ -68,7 +67,7 @@ TEST_F(ModWeeks, StartingOneHandsItsSongsFolderAndKeysToThePlayScene) {
   OpenStory();
   for (int i = 0; i < 11; ++i) story().clickDown();
   ASSERT_EQ(story().selectedWeek, 11);
-  EXPECT_EQ(story().weekName->text, "Alpha Week");
+  EXPECT_EQ(story().weekName->text, "Alpha Week") << "its name shows above the list";
   EXPECT_EQ(story().weekTracks->text, "A1, A2");
   EXPECT_EQ(story().weekScore->text, "SCORE: 4321") << "its own key, not the one of entry 11";
   EXPECT_FALSE(story().oponenent->gameObject().activeSelf()) << "no stock opponent to preview";

@@ -189,9 +189,9 @@ void DrawModIcon(const std::string& path, const Palette& pal) {
 void DrawWeek(const std::string& path, const Palette& pal) {
   Canvas c(544, 120);
   Cr cr = c.cr();
-  for (int k = 0; k < 2; ++k) Lantern(cr, {k ? 500.0 : 44.0, 60}, 26, pal["paper"], pal["cap"], 0.6);
+  for (int k = 0; k < 2; ++k) Lantern(cr, {k ? 514.0 : 30.0, 60}, 22, pal["paper"], pal["cap"], 0);
   Lettering l;
-  l.size = 64;
+  l.size = 54;
   l.top = pal["paper"].Lighter(0.4);
   l.bottom = pal["paper"];
   l.outline = 10;

@@ -13,6 +13,7 @@
 //
 // A character record is the class ExportableVantryCharacter as .NET's binary formatter stores
 // it (the game's character loader and .NET both read it).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -100,6 +101,21 @@ void Write(const std::string& path, const std::string& text) {
   std::printf("modgen: %s\n", path.c_str());
 }
 
+// Folders of an earlier recipe (a song renamed, a stage taken out) go, so the mod holds what its
+// recipe says and no more.
+void RemoveStale(const std::string& out, const char* kind, const json& list, const char* key) {
+  const fs::path dir = fs::path(out) / kind;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return;
+  std::vector<std::string> keep;
+  for (const json& item : list) keep.push_back(item.at(key).get<std::string>());
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    if (!e.is_directory() || std::find(keep.begin(), keep.end(), e.path().filename().string()) != keep.end()) continue;
+    fs::remove_all(e.path(), ec);
+    std::printf("modgen: removed %s (no longer in the recipe)\n", e.path().string().c_str());
+  }
+}
+
 void Character(const json& c, const std::string& out) {
   const std::string folder = Plain(c.at("folder").get<std::string>(), "a character folder");
   const std::string dir = out + "/Characters/" + folder;
@@ -142,6 +158,10 @@ int main(int argc, char** argv) {
   }
   try {
     const json r = json::parse(engine::Files::ReadAllText(recipe));
+    RemoveStale(out, "Characters", r.value("characters", json::array()), "folder");
+    RemoveStale(out, "Weeks", r.value("weeks", json::array()), "folder");
+    RemoveStale(out, "Songs", r.value("songs", json::array()), "name");
+    RemoveStale(out, "Stages", r.value("stages", json::array()), "folder");
     Write(out + "/meta.json", r.at("meta").dump(2) + "\n");
     for (const json& c : r.value("characters", json::array())) Character(c, out);
     for (const json& w : r.value("weeks", json::array())) {
