@@ -8,8 +8,16 @@
 //      without drawing (headless runs draw only for screenshots); "draw" also draws every
 //      frame with the software renderer at 1280 by 720. "fps" is frames per second. Target:
 //      240 or better with drawing.
+//  (c) Generate/<notes>: generating a chart of 50,000 or 200,000 notes in which holds land after
+//      the next note of their lane (one note every 100 ms in turn over the four lanes of the
+//      player's row, every fourth held for 500 ms), timed over the one frame in which generation
+//      runs; "us_per_note" shows whether it grows linearly. Target: 200,000 under 1 s.
+//  (d) UpdateFrame/<notes>: one frame of the play scene (no drawing) while the music plays,
+//      with that chart of 1,000 or 200,000 notes played by the bot. Target: 200,000 notes
+//      within twice the time of 1,000.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -76,6 +84,62 @@ void Generate10kNotes(benchmark::State& state) {
   state.counters["note_objects"] = double(objects);
 }
 BENCHMARK(Generate10kNotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// One note every 100 ms (a step at 150 bpm) in turn over lanes 0 to 3 of the player's row; every
+// fourth note (all in lane 0) held for 5 steps, so its pieces land after the lane's next note.
+std::string LongHoldChart(int notes) {
+  std::string s = "{\"song\":{\"player2\":\"dad\",\"player1\":\"bf\",\"speed\":2,\"song\":\"Holds\",\"notes\":[";
+  for (int i = 0; i < notes; i += 16) {
+    if (i) s += ",";
+    s += "{\"mustHitSection\":true,\"lengthInSteps\":16,\"sectionNotes\":[";
+    for (int j = i; j < std::min(notes, i + 16); ++j) {
+      if (j != i) s += ",";
+      s += "[" + std::to_string(2000 + 100LL * j) + "," + std::to_string(j % 4) + "," + (j % 4 == 0 ? "500" : "0") + "]";
+    }
+    s += "]}";
+  }
+  return s + "],\"bpm\":150,\"sections\":0}}";
+}
+
+void Generate(benchmark::State& state) {
+  const std::string chart = LongHoldChart(int(state.range(0)));
+  double seconds = 0;
+  for (auto _ : state) {
+    engine::testing::Harness h(Step(0.02));
+    ResetGame(h);
+    TestStage::SetSong(chart, TestStage::SilentClip(5));
+    h.LoadScene(kPlayScene);
+    for (int frame = 0; frame < 100 && !(LoadSong::instance && LoadSong::instance->_song); ++frame) {
+      const auto t0 = std::chrono::steady_clock::now();
+      h.Step();
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (!LoadSong::instance || !LoadSong::instance->_song) {
+      state.SkipWithError("the chart was not generated");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["us_per_note"] = seconds * 1e6 / double(state.range(0));
+}
+BENCHMARK(Generate)->ArgName("notes")->Arg(50000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void UpdateFrame(benchmark::State& state) {
+  const int notes = int(state.range(0));
+  engine::testing::Harness h(Step(1.0 / 60));
+  ResetGame(h);
+  Player::demoMode = true;
+  TestStage::SetSong(LongHoldChart(notes), TestStage::SilentClip(2 + notes * 0.1 + 10));
+  h.LoadScene(kPlayScene);
+  if (!h.RunUntil([] { return LoadSong::instance && LoadSong::instance->songStarted; }, 20000)) {
+    state.SkipWithError("the song did not start");
+    return;
+  }
+  h.Step(60);
+  for (auto _ : state) h.Step();
+  if (!LoadSong::instance || LoadSong::instance->songFinished()) state.SkipWithError("the song ended while measuring");
+}
+BENCHMARK(UpdateFrame)->ArgName("notes")->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void PlayFrame(benchmark::State& state) {
   const bool dense = state.range(0) == 1;

@@ -11,6 +11,7 @@ namespace engine::render_internal {
 namespace {
 std::uint64_t g_generation = 1;
 bool g_software = true;
+std::uint64_t g_uploads = 0;
 
 struct GpuTexture {
   SDL_Texture* normal = nullptr;
@@ -50,6 +51,7 @@ SDL_Texture* Make(SDL_Renderer* r, const Texture& t, bool mirror, SDL_Texture* e
     // Smooth scaling on the GPU; the software renderer keeps its fast nearest-pixel copies.
     if (!g_software) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   }
+  ++g_uploads;
   static std::vector<std::uint32_t> scratch;
   ToArgb(t, mirror, scratch);
   if (SDL_UpdateTexture(tex, nullptr, scratch.data(), t.width() * 4) != 0) {
@@ -59,6 +61,8 @@ SDL_Texture* Make(SDL_Renderer* r, const Texture& t, bool mirror, SDL_Texture* e
   return tex;
 }
 }  // namespace
+
+std::uint64_t UploadCount() { return g_uploads; }
 
 void NewGeneration(bool software) {
   ++g_generation;

@@ -20,6 +20,8 @@ namespace render_internal {
 // which draws flipped sprites with a plain copy instead of the much slower flipping copy.
 // nullptr when the upload failed (logged once per texture version).
 SDL_Texture* Upload(SDL_Renderer* renderer, const Texture& texture, bool mirrored);
+// Textures copied into the renderer (first uploads and re-uploads) since the process started.
+std::uint64_t UploadCount();
 // A new renderer was made or the old one destroyed: every cached upload is stale.
 void NewGeneration(bool softwareRenderer);
 

@@ -195,6 +195,7 @@ bool Renderer::lastScreenshotOk() { return R().lastShotOk; }
 const std::string& Renderer::lastScreenshotError() { return R().lastShotError; }
 long Renderer::framesDrawn() { return R().frames; }
 FrameStats Renderer::lastFrameStats() { return R().stats; }
+std::uint64_t Renderer::textureUploads() { return render_internal::UploadCount(); }
 
 void Renderer::DrawFrame() {
   auto& s = R();

@@ -68,6 +68,8 @@ class Renderer {
   // Frames drawn since Init (tests check that headless runs do not draw for nothing).
   static long framesDrawn();
   static FrameStats lastFrameStats();
+  // Images copied into the renderer since the process started (first uploads and re-uploads).
+  static std::uint64_t textureUploads();
 
   static void SetFullscreen(bool fullscreen);
   static bool fullscreen();

@@ -18,6 +18,8 @@ void EnsureImageLibrary() {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
+std::uint64_t g_decodes = 0;
+
 void LogLoadError(const std::string& name, const std::string& reason) {
   Log::Error("Could not load the image \"" + name + "\": " + reason);
 }
@@ -122,6 +124,7 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
     return nullptr;
   }
   EnsureImageLibrary();
+  ++g_decodes;
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   if (!rw) {
     LogLoadError(name, SDL_GetError());
@@ -171,6 +174,8 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
   SDL_FreeSurface(rgba);
   return std::make_shared<Texture>(w, h, std::move(pixels), std::move(name));
 }
+
+std::uint64_t Texture::decodeCount() { return g_decodes; }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t rgba8, std::string name) {
   if (width < 0 || height < 0) {

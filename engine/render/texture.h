@@ -27,6 +27,9 @@ class Texture {
   static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
   static std::shared_ptr<Texture> LoadFromMemory(const std::uint8_t* data, std::size_t size, std::string name = "memory");
   static std::shared_ptr<Texture> Solid(int width, int height, std::uint32_t rgba8, std::string name = "solid");
+  // Images decoded from files or memory since the process started (benchmarks watch for decodes
+  // in the middle of a song).
+  static std::uint64_t decodeCount();
 
   // Backend cache slot (the drawing backend owns what it stores here).
   mutable std::shared_ptr<void> backendCache;

@@ -1,0 +1,304 @@
+// How true the judging of a press is, measured from outside: the real game in a real window on
+// a virtual X display (Xvfb), at 60 frames per second, while a sender thread presses the lane
+// keys through the X server's test extension (XTest), as a keyboard would. The true time of a
+// press is the sender's monotonic clock the moment the press has been sent; its true offset is
+// the song time at that moment minus the note's time (positive: late). The judged offset is the
+// song time the game judged the press at minus the note's time.
+//
+//  JudgementTiming: 1,200 notes of the player's row, one every 100 ms (each lane every 400 ms),
+//  each pressed once at an offset drawn evenly from -130 to +130 ms. Reported: "presses",
+//  "judged_minus_true_median_ms", "..._p99_ms" and "..._max_ms" (of the absolute difference;
+//  "..._mean_ms" keeps its sign: positive means judged late), "other_rating" (presses rated
+//  other than their true offset earns, a miss included), "other_rating_near_boundary" (of those,
+//  true offsets within 1 ms of a rating boundary: 58.33, 91.67, 125 or the window's 135 ms).
+//  Targets: median at most 1 ms, p99 at most 2 ms, every other rating near a boundary.
+#include <benchmark/benchmark.h>
+
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/global_data_sfutt.h"
+#include "core/scene_indexes.h"
+#include "core/song_catalogue.h"
+#include "engine/audio/audio.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/io/asset_paths.h"
+#include "engine/io/files.h"
+#include "engine/platform/log.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "play/health_bar.h"
+#include "play/load_song.h"
+#include "play/note_object.h"
+#include "play/player.h"
+#include "scenes/game_statics.h"
+#include "scenes/headless_play.h"
+#include "scenes/scene_table.h"
+#include "scenes/test_stage.h"
+#include "window_bench.h"
+
+// Xlib's macros (None, Bool, Status...) would clash with the game's names: its headers come last.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace Gloamreel;
+using Steady = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kNotes = 1200;
+constexpr double kFirstNoteMs = 2000, kSpacingMs = 100;
+
+std::int64_t SteadyNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count(); }
+
+// The player's row only: one note every 100 ms, lanes 0, 1, 2, 3 in turn.
+std::string TimingChart() {
+  std::string s = "{\"song\":{\"player2\":\"dad\",\"player1\":\"bf\",\"speed\":2,\"needsVoices\":false,\"song\":\"Timing\",\"notes\":[";
+  for (int i = 0; i < kNotes; i += 16) {
+    if (i) s += ",";
+    s += "{\"mustHitSection\":true,\"lengthInSteps\":16,\"sectionNotes\":[";
+    for (int j = i; j < std::min(kNotes, i + 16); ++j) {
+      if (j != i) s += ",";
+      s += "[" + std::to_string(long(kFirstNoteMs + kSpacingMs * j)) + "," + std::to_string(j % 4) + ",0]";
+    }
+    s += "]}";
+  }
+  return s + "],\"bpm\":150,\"sections\":0}}";
+}
+
+// (steady ns, song ms) read on the game thread once a frame while the song plays: the song clock
+// between two reads is the straight line through them.
+struct SongLine {
+  std::mutex m;
+  std::vector<std::pair<std::int64_t, double>> points;
+  void Add(std::int64_t ns, double ms) {
+    std::lock_guard l(m);
+    points.emplace_back(ns, ms);
+  }
+  bool Latest(std::pair<std::int64_t, double>& a, std::pair<std::int64_t, double>& b) {
+    std::lock_guard l(m);
+    if (points.size() < 2) return false;
+    a = points[points.size() - 2];
+    b = points.back();
+    return true;
+  }
+  // The song time at `ns` (nan outside what was read).
+  double At(std::int64_t ns) {
+    std::lock_guard l(m);
+    auto it = std::lower_bound(points.begin(), points.end(), ns, [](const auto& p, std::int64_t t) { return p.first < t; });
+    if (it == points.begin() || it == points.end()) return std::nan("");
+    const auto& b = *it;
+    const auto& a = *(it - 1);
+    return a.second + (b.second - a.second) * double(ns - a.first) / double(b.first - a.first);
+  }
+};
+
+// The song time the clock shows now, to the nanosecond, and when.
+std::pair<std::int64_t, double> ReadSongClock(const LoadSong& song) {
+  const std::int64_t before = SteadyNs();
+  const double ms = double(song.stopwatch.ElapsedNanoseconds()) / 1e6;
+  const std::int64_t after = SteadyNs();
+  return {(before + after) / 2, ms};
+}
+
+const char* RatingOf(double offsetMs) {
+  const double e = std::fabs(offsetMs);
+  const double zone = 10.0 / 60.0 * 1000.0;
+  if (e > 135) return "Miss";
+  if (e > 0.75 * zone) return "Shit";
+  if (e > 0.55 * zone) return "Bad";
+  if (e > 0.35 * zone) return "Good";
+  return "Sick";
+}
+
+double DistanceToBoundary(double offsetMs) {
+  const double e = std::fabs(offsetMs);
+  const double zone = 10.0 / 60.0 * 1000.0;
+  double d = 1e9;
+  for (double b : {0.35 * zone, 0.55 * zone, 0.75 * zone, 135.0}) d = std::min(d, std::fabs(e - b));
+  return d;
+}
+
+struct Press {
+  double noteMs = 0;
+  int lane = 0;
+  double plannedOffset = 0;
+  std::int64_t sentNs = 0;
+};
+
+void Measure(window_bench::Figures& f) {
+  const std::string data = window_bench::FreshDataFolder();
+  engine::Files::SetPersistentDataPath(data);
+  engine::Log::SetFile("");
+  engine::Log::SetEchoToStderr(false);
+  engine::EngineOptions eo;  // the real clock
+  engine::Engine::Init(eo);
+  engine::RendererOptions ro;
+  if (!engine::Renderer::Init(ro)) throw std::runtime_error("no window");
+  engine::Audio::Init(false);
+  engine::Input::SetBackend(std::make_unique<engine::SdlInput>());
+  GameStatics::ResetAll();
+  SongCatalogue::SetGame(SongCatalogue{});
+  engine::AssetPaths::SetRoot(std::string(GLOAMREEL_BUILD_DIR) + "/assets");
+  RegisterScenes();
+  ApplyStoredSettings();
+  const std::string chart = TimingChart();
+  PrepareChartPlay("Timing", chart, TestStage::SilentClip(SilenceFor(chart)), nullptr);
+
+  // The window takes the keyboard.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(engine::Renderer::window(), &info) || info.subsystem != SDL_SYSWM_X11)
+    throw std::runtime_error("the window is not an X11 window");
+  const Window window = info.info.x11.window;
+  Display* sender = XOpenDisplay(nullptr);
+  if (!sender) throw std::runtime_error("the sender could not open the display");
+  int ev, er, major, minor;
+  if (!XTestQueryExtension(sender, &ev, &er, &major, &minor)) throw std::runtime_error("the X server has no XTest");
+  XSetInputFocus(sender, window, RevertToParent, CurrentTime);
+  XSync(sender, False);
+  const KeyCode keys[4] = {XKeysymToKeycode(sender, XK_Left), XKeysymToKeycode(sender, XK_Down),
+                           XKeysymToKeycode(sender, XK_Up), XKeysymToKeycode(sender, XK_Right)};
+
+  std::vector<Press> presses(kNotes);
+  std::mt19937 rng(18);
+  std::uniform_real_distribution<double> offset(-130, 130);
+  for (int i = 0; i < kNotes; ++i) presses[std::size_t(i)] = {kFirstNoteMs + kSpacingMs * i, i % 4, offset(rng), 0};
+
+  // What the game judged, by note time: the last result and the song time it was judged at.
+  struct Judged {
+    std::string result;
+    double atMs = 0;
+  };
+  std::map<long, Judged> judged;
+  LoadSong::judgementListener = [&](const NoteObject& n, const char* result) {
+    if (!n.mustHit || n.dummyNote) return;
+    judged[long(n.strumTime)] = {result, double(LoadSong::instance->stopwatch.ElapsedMilliseconds())};
+  };
+
+  SongLine line;
+  std::atomic<bool> started{false}, stop{false};
+  std::thread send([&] {
+    while (!started && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<std::pair<std::int64_t, KeyCode>> releases;
+    for (Press& p : presses) {
+      if (stop) break;
+      const double target = p.noteMs + p.plannedOffset;
+      // Wait for the song clock to reach the target, predicting from its last two reads.
+      for (;;) {
+        std::pair<std::int64_t, double> a, b;
+        if (!line.Latest(a, b)) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); continue; }
+        const double rate = (b.second - a.second) / double(b.first - a.first);
+        const std::int64_t at = b.first + std::int64_t((target - b.second) / std::max(rate, 1e-7));
+        const std::int64_t now = SteadyNs();
+        while (!releases.empty() && releases.front().first <= now) {
+          XTestFakeKeyEvent(sender, releases.front().second, False, 0);
+          XFlush(sender);
+          releases.erase(releases.begin());
+        }
+        if (at - now > 3'000'000) { std::this_thread::sleep_for(std::chrono::microseconds(500)); continue; }
+        while (SteadyNs() < at) {}
+        break;
+      }
+      XTestFakeKeyEvent(sender, keys[p.lane], True, 0);
+      XFlush(sender);
+      p.sentNs = SteadyNs();
+      releases.push_back({p.sentNs + 40'000'000, keys[p.lane]});
+    }
+    for (auto& r : releases) {
+      while (SteadyNs() < r.first) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      XTestFakeKeyEvent(sender, r.second, False, 0);
+      XFlush(sender);
+    }
+  });
+
+  // 60 frames per second.
+  auto next = Steady::now();
+  engine::SceneManager::LoadScene(kPlayScene);
+  const auto giveUp = Steady::now() + std::chrono::seconds(int(kNotes * kSpacingMs / 1000) + 90);
+  while (Steady::now() < giveUp) {
+    engine::Engine::RunFrame();
+    LoadSong* song = LoadSong::instance.Get();
+    if (song && song->songStarted) {
+      const auto [ns, ms] = ReadSongClock(*song);
+      line.Add(ns, ms);
+      started = true;
+      if (HealthBar* hb = HealthBar::instance.Get()) hb->hp = 100;
+      if (song->songFinished() || ms > presses.back().noteMs + 1000) break;
+    }
+    next += std::chrono::microseconds(16667);
+    if (next < Steady::now()) next = Steady::now();
+    std::this_thread::sleep_until(next);
+  }
+  stop = true;
+  send.join();
+  LoadSong::judgementListener = nullptr;
+  XCloseDisplay(sender);
+
+  std::vector<double> diffs;
+  double sum = 0;
+  int other = 0, otherNear = 0, counted = 0;
+  for (const Press& p : presses) {
+    if (!p.sentNs) continue;
+    const double trueSong = line.At(p.sentNs);
+    auto it = judged.find(long(p.noteMs));
+    if (std::isnan(trueSong) || it == judged.end()) continue;
+    ++counted;
+    const double trueOffset = trueSong - p.noteMs;
+    if (it->second.result != RatingOf(trueOffset)) {
+      ++other;
+      if (DistanceToBoundary(trueOffset) <= 1.0) ++otherNear;
+    }
+    if (it->second.result == "Miss") continue;  // a miss has no press time of its own
+    const double d = (it->second.atMs - p.noteMs) - trueOffset;
+    diffs.push_back(std::fabs(d));
+    sum += d;
+  }
+  std::sort(diffs.begin(), diffs.end());
+  auto pct = [&](double q) { return diffs.empty() ? 0.0 : diffs[std::size_t(q * double(diffs.size() - 1) + 0.5)]; };
+  f["presses"] = counted;
+  f["judged_minus_true_median_ms"] = pct(0.5);
+  f["judged_minus_true_p99_ms"] = pct(0.99);
+  f["judged_minus_true_max_ms"] = diffs.empty() ? 0 : diffs.back();
+  f["judged_minus_true_mean_ms"] = diffs.empty() ? 0 : sum / double(diffs.size());
+  f["other_rating"] = other;
+  f["other_rating_near_boundary"] = otherNear;
+  engine::Engine::Shutdown();
+  engine::Renderer::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+
+void BM_JudgementTiming(benchmark::State& state) {
+  const std::string& problem = window_bench::VirtualDisplay::Get().problem();
+  if (!problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  window_bench::ChildResult r;
+  for (auto _ : state) r = window_bench::RunInChild(Measure, 400);
+  if (!r.ok) {
+    state.SkipWithError(r.error.c_str());
+    return;
+  }
+  for (const auto& [k, v] : r.figures) state.counters[k] = v;
+}
+BENCHMARK(BM_JudgementTiming)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
