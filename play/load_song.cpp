@@ -474,6 +474,8 @@ bool LoadSong::RemoveFromLane(bool playerOne, int lane, const NoteObject* note) 
   auto it = std::find_if(list.begin(), list.end(), [note](const engine::Ref<NoteObject>& r) { return r.Get() == note; });
   if (it == list.end()) return false;
   list.erase(it);
+  if (list.empty())
+    if (NoteLanes* lanes = noteLanes.Get()) lanes->EnsureFront(playerOne, lane);
   return true;
 }
 

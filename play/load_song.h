@@ -35,6 +35,7 @@
 #include "engine/time/stopwatch.h"
 #include "engine/ui/text.h"
 #include "play/bpm_change_event.h"
+#include "play/note_lanes.h"
 #include "play/note_object.h"
 
 namespace Gloamreel {
@@ -67,10 +68,13 @@ class LoadSong : public engine::Component {
   std::shared_ptr<engine::AudioClip> musicClip, vocalClip;
   std::shared_ptr<engine::AudioClip> startSound;
 
-  // Filled by note generation.
+  // Filled by note generation. The lane lists hold the notes in play that have their objects,
+  // earliest first: always the lane's earliest notes, the front one among them whenever the lane
+  // has any note left (noteLanes keeps the rest as records until they come near).
   std::unique_ptr<VantrySong> _song;
   using LaneLists = std::vector<std::vector<engine::Ref<NoteObject>>>;
   LaneLists player1NotesObjects, player2NotesObjects;
+  engine::Ref<NoteLanes> noteLanes;
 
   std::array<engine::Ref<engine::Animator>, 4> player1NotesAnimators, player2NotesAnimators,
       player1NotesSplashAnimators;
@@ -122,7 +126,8 @@ class LoadSong : public engine::Component {
   // Logs `message` as an error and shows it on screen with `detail`. The song does not start;
   // Return or Escape goes back to the menu scene (at once when `backToMenu` is set).
   void ShowLoadError(const std::string& message, const std::string& detail = "", bool backToMenu = false);
-  // Takes `note` out of the lane list of its row (by identity); false when it is not there.
+  // Takes `note` out of the lane list of its row (by identity), and gives the lane's next note its
+  // object when it was the last with one; false when it is not there.
   bool RemoveFromLane(bool playerOne, int lane, const NoteObject* note);
   // Turns the play camera towards the opponent (true) or the player character (false).
   static void CameraTransition(bool lookAtEnemy);

@@ -1,7 +1,7 @@
-// Note generation: the chart text of the current track becomes scene objects, one arrow per note
-// and one hold piece per step of a held note, sorted into per-lane lists for both rows. It also
-// collects the tempo changes, resets the beat clock, puts the opponent in place and hands over
-// (load_song_handover.cpp).
+// Note generation: the chart text of the current track becomes one record per note and per step
+// of a held note, sorted once into the lanes of both rows (NoteLanes makes the objects as the
+// notes come near). It also collects the tempo changes, resets the beat clock, puts the
+// opponent in place and hands over (load_song_handover.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -13,8 +13,8 @@
 #include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/opponent_animations.h"
+#include "play/note_lanes.h"
 #include "play/stage_settings.h"
-
 
 namespace Gloamreel {
 namespace {
@@ -32,18 +32,6 @@ void DestroyAll(LoadSong::LaneLists& rows) {
     lane.clear();
   }
   rows.clear();
-}
-
-// Stable by strumTime. `checked` is how much of the lane is known to be in order already, so a
-// lane that only grew at its end in order costs one comparison per new note.
-void SortLane(std::vector<engine::Ref<NoteObject>>& lane, std::size_t& checked) {
-  auto key = [](const engine::Ref<NoteObject>& r) { return r.Get() ? r.Get()->strumTime : 0.f; };
-  std::size_t i = checked > 0 ? checked : 1;
-  while (i < lane.size() && !(key(lane[i]) < key(lane[i - 1]))) ++i;
-  if (i < lane.size())
-    std::stable_sort(lane.begin(), lane.end(),
-                     [&](const engine::Ref<NoteObject>& a, const engine::Ref<NoteObject>& b) { return key(a) < key(b); });
-  checked = lane.size();
 }
 
 }  // namespace
@@ -87,7 +75,6 @@ bool LoadSong::GenerateNotes() {
 
   const std::array<engine::Transform*, 4> rowOne{player1Left.Get(), player1Down.Get(), player1Up.Get(), player1Right.Get()};
   const std::array<engine::Transform*, 4> rowTwo{player2Left.Get(), player2Down.Get(), player2Up.Get(), player2Right.Get()};
-  const std::array<const engine::Prefab*, 4> arrows{&leftArrow, &downArrow, &upArrow, &rightArrow};
 
   auto placement = [&](engine::Transform* receptor, const Decimal& t) {
     const engine::Vector3 R = receptor ? receptor->position() : engine::Vector3{0, 0, 0};
@@ -95,10 +82,24 @@ bool LoadSong::GenerateNotes() {
     return engine::Vector3{R.x, R.y - d - leadIn, R.z};
   };
 
-  std::array<std::size_t, 4> sortedOne{}, sortedTwo{};
+  // Every note becomes a record; each lane is sorted once at the end, and only the notes near
+  // their receptors (and every lane's front note) become objects now.
+  if (!noteLanes) noteLanes = engine::GameObject::Create("Notes")->AddComponent<NoteLanes>();
+  NoteLanes& lanes = *noteLanes;
+  lanes.Clear();
+  std::uint32_t order = 0;
+  bool valid = true;
+  // A chart that fails part way keeps the notes made before the fault, as objects where near.
+  struct FinishOnFault {
+    NoteLanes& lanes;
+    bool done = false;
+    ~FinishOnFault() {
+      if (!done) lanes.Finish();
+    }
+  } finishOnFault{lanes};
 
   // 5. Sections.
-  for (std::size_t i = 0; i < _song->Sections.size(); ++i) {
+  for (std::size_t i = 0; i < _song->Sections.size() && valid; ++i) {
     const VantrySong::VantrySection& section = *_song->Sections[i];
     if (section.ChangeBpm().value_or(false)) {
       if (!section.NewBpm())
@@ -119,7 +120,8 @@ bool LoadSong::GenerateNotes() {
         engine::Log::Error("Invalid note data.");
         ShowLoadError("The chart cannot be played", "Invalid note data: note " + std::to_string(j) + " of section " +
                                                         std::to_string(i) + " has lane " + std::to_string(v) + ".");
-        return false;
+        valid = false;  // the notes made so far stay
+        break;
       }
       static const Decimal kLimit(kMaxNoteMilliseconds);
       if (t > kLimit || t < -kLimit || chartNote.Length > kLimit)
@@ -132,23 +134,17 @@ bool LoadSong::GenerateNotes() {
 
       // The head.
       engine::Transform* receptor = mustHit ? rowOne[type] : rowTwo[type];
-      const engine::Vector3 start = placement(receptor, t);
-      LaneLists& rows = mustHit ? player1NotesObjects : player2NotesObjects;
-      engine::GameObject* head = engine::Instantiate(*arrows[type], start);
-      NoteObject* headNote = head ? head->GetComponent<NoteObject>() : nullptr;
-      if (!headNote) throw std::runtime_error("the arrow template of lane " + std::to_string(type) + " has no NoteObject");
-      headNote->type = type;
-      headNote->mustHit = mustHit;
-      headNote->strumTime = tf;
-      headNote->ScrollSpeed(-(speed + 0.5f));
-      headNote->dummyNote = false;
-      headNote->susNote = false;
-      headNote->lastSusNote = false;
-      headNote->layer = layerOfSection;
-      rows[type].push_back(headNote);
-      lastNote = headNote;
+      NoteRecord head;
+      head.strumTime = tf;
+      head.type = type;
+      head.mustHit = mustHit;
+      head.layer = layerOfSection;
+      head.scrollSpeed = -(speed + 0.5f);
+      head.start = placement(receptor, t);
+      head.order = order++;
+      lanes.Add(head);
 
-      // The hold: one piece per whole step of its length.
+      // The hold: one piece per whole step of its length, all starting where the head does.
       const float pieces = std::floor(chartNote.Length.ToFloat() / s);
       if (pieces > kMaxHoldPieces)
         throw std::runtime_error("note " + std::to_string(j) + " of section " + std::to_string(i) + " holds for " +
@@ -156,28 +152,20 @@ bool LoadSong::GenerateNotes() {
                                  std::to_string(int(kMaxHoldPieces)) + " steps");
       const int n = pieces > 0 ? static_cast<int>(pieces) : 0;
       for (int k = 1; k <= n; ++k) {
-        engine::GameObject* piece = engine::Instantiate(holdNote, start);
-        NoteObject* pieceNote = piece ? piece->GetComponent<NoteObject>() : nullptr;
-        if (!pieceNote) throw std::runtime_error("the hold template has no NoteObject");
-        if (auto* sr = piece->GetComponentInChildren<engine::SpriteRenderer>(true))
-          sr->sprite = k == n ? holdNoteEnd[type] : holdNotes[type];
-        pieceNote->type = type;
-        pieceNote->mustHit = mustHit;
-        pieceNote->strumTime = s + (tf + s * static_cast<float>(k - 1));
-        pieceNote->ScrollSpeed(-(speed + 0.5f));
-        pieceNote->dummyNote = false;
-        pieceNote->susNote = true;
-        pieceNote->lastSusNote = k == n;
-        pieceNote->layer = layerOfSection;
-        pieceNote->GenerateHold(lastNote.Get());
-        rows[type].push_back(pieceNote);
-        lastNote = pieceNote;
+        NoteRecord piece = head;
+        piece.strumTime = s + (tf + s * static_cast<float>(k - 1));
+        piece.susNote = true;
+        piece.lastSusNote = k == n;
+        piece.stepMs = s;
+        piece.order = order++;
+        lanes.Add(piece);
       }
     }
-    for (int lane = 0; lane < 4; ++lane) SortLane(player1NotesObjects[lane], sortedOne[lane]);
-    for (int lane = 0; lane < 4; ++lane) SortLane(player2NotesObjects[lane], sortedTwo[lane]);
   }
-  return true;
+  finishOnFault.done = true;
+  lanes.Finish();
+  lastNote = order > 0 ? lanes.ObjectOf(order - 1) : nullptr;
+  return valid;
 }
 
 void LoadSong::SetUpOpponent() {

@@ -32,15 +32,21 @@ float NoteObject::StartedY(float E, float T, float S) {
   return 4.45f + rate * (E - (T + 1964.f));
 }
 
-void NoteObject::GenerateHold(NoteObject* /*prevNote*/) {
+void NoteObject::GenerateHold(NoteObject* prevNote) { GenerateHold(prevNote, Songdata::susStepCrotchet); }
+
+void NoteObject::GenerateHold(NoteObject* /*prevNote*/, float stepMs) {
   if (lastSusNote) return;
-  const float g = HoldStretch(Songdata::susStepCrotchet, ScrollSpeed());
+  const float g = HoldStretch(stepMs, ScrollSpeed());
   engine::Vector3 s = transform().localScale();
   s.y *= g;
   transform().SetLocalScale(s);
 }
 
-void NoteObject::Start() {
+void NoteObject::Start() { Activate(); }
+
+void NoteObject::Activate() {
+  if (activated_) return;
+  activated_ = true;
   if (engine::Camera* cam = engine::Camera::main()) {
     cameraTransform = &cam->transform();
     camera_ = cam;
@@ -62,7 +68,7 @@ void NoteObject::CullSprite() {
   if (sr->enabled() != near) sr->SetEnabled(near);
 }
 
-void NoteObject::Update() {
+void NoteObject::Step() {
   if (dummyNote) return;
   LoadSong* song = _song.Get();
   if (!song) return;

@@ -1,10 +1,11 @@
 #pragma once
 // NoteObject: one scrolling note of the play scene, an arrow or one step of a held note.
 //
-// Note generation fills in its fields. From the moment the music starts the note places itself
-// every frame from the song stopwatch, so that it reaches its receptor exactly at its time; it
-// plays itself when its row plays itself, and counts itself missed when it is 135 ms late and
-// its row is played by the human. A freshly made NoteObject is an inert placeholder.
+// NoteLanes makes it from generation's record when it comes near and fills in its fields. From
+// the moment the music starts the note places itself every frame from the song stopwatch (when
+// NoteLanes steps it), so that it reaches its receptor exactly at its time; it plays itself when
+// its row plays itself, and counts itself missed when it is 135 ms late and its row is played
+// by the human. A freshly made NoteObject is an inert placeholder.
 //
 // All arithmetic is single precision in a fixed order (with the two hold-stretch products in
 // double precision), so notes land on the same pixels on every machine.
@@ -33,8 +34,17 @@ class NoteObject : public engine::Component {
   float ScrollSpeed() const { return _scrollSpeed * 100.f; }
   void ScrollSpeed(float value) { _scrollSpeed = value / 100.f; }
 
-  // Stretches a hold piece that is not the last so the pieces of a hold join up.
+  // Stretches a hold piece that is not the last so the pieces of a hold join up, for the step
+  // length `stepMs` of the chart's starting tempo (the beat clock's by default).
   void GenerateHold(NoteObject* prevNote);
+  void GenerateHold(NoteObject* prevNote, float stepMs);
+
+  // What the note takes in when it starts (the camera, the song, its sprite, its x): NoteLanes
+  // calls it as it makes the note, so that the note can be stepped in the same frame.
+  void Activate();
+  // One frame of the note: placement, then automatic play and late misses. NoteLanes calls it
+  // once a frame for every note it made, in generation order.
+  void Step();
 
   // The stretch factor of a hold piece and the lift of a last piece for step length `s` (ms)
   // and scroll speed `S` (negative), in the game's precision.
@@ -47,9 +57,9 @@ class NoteObject : public engine::Component {
 
  protected:
   void Start() override;
-  void Update() override;
 
  private:
+  bool activated_ = false;
   float _scrollSpeed = 0;
   engine::Ref<engine::SpriteRenderer> _sprite;
   engine::Ref<engine::Transform> cameraTransform;

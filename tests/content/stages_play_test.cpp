@@ -60,9 +60,11 @@ TEST_F(StagePlay, ALastTrackPlaysWithItsOwnChartClipsAndOpponent) {
     ASSERT_TRUE(HealthBar::instance);
     EXPECT_EQ(HealthBar::instance->opponent, chosen->icon);
     EXPECT_EQ(HealthBar::instance->opponentDed, chosen->deadIcon);
-    // The hard chart was generated: the player's row has notes waiting.
+    // The hard chart was generated: the player's row has notes waiting (the near ones as
+    // objects, the rest as records).
     std::size_t notes = 0;
-    for (const auto& lane : play->player1NotesObjects) notes += lane.size();
+    for (int lane = 0; lane < 4; ++lane)
+      notes += play->player1NotesObjects[std::size_t(lane)].size() + play->noteLanes->waiting(true, lane);
     EXPECT_GT(notes, 20u);
     for (const auto& l : h.log())
       EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;

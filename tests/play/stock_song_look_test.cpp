@@ -85,14 +85,16 @@ TEST_F(Look, ChalkMarksPlayedByHandThenPausedThenLost) {
   const KeyCode keys[4] = {KeyCode::LeftArrow, KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::RightArrow};
   std::vector<Event> events;
   for (int lane = 0; lane < 4; ++lane) {
-    const auto& list = song()->player1NotesObjects[lane];
+    // The lane's notes in time order: those with objects, then those still waiting for one.
+    std::vector<std::pair<float, bool>> list;  // time, hold piece
+    for (const auto& n : song()->player1NotesObjects[lane])
+      if (n) list.push_back({n->strumTime, n->susNote});
+    for (const NoteRecord& r : song()->noteLanes->Waiting(true, lane)) list.push_back({r.strumTime, r.susNote});
     for (std::size_t i = 0; i < list.size(); ++i) {
-      const NoteObject* head = list[i].Get();
-      if (!head || head->susNote || head->strumTime > 12600) continue;
-      long long until = (long long)head->strumTime + 60;
-      for (std::size_t j = i + 1; j < list.size() && list[j] && list[j]->susNote; ++j)
-        until = (long long)list[j]->strumTime + 10;
-      events.push_back({(long long)head->strumTime, keys[lane], true});
+      if (list[i].second || list[i].first > 12600) continue;
+      long long until = (long long)list[i].first + 60;
+      for (std::size_t j = i + 1; j < list.size() && list[j].second; ++j) until = (long long)list[j].first + 10;
+      events.push_back({(long long)list[i].first, keys[lane], true});
       events.push_back({until, keys[lane], false});
     }
   }
