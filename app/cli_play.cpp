@@ -263,7 +263,7 @@ int RunPlayChart(const Options& o) {
   PrepareChartPlay(title, chart, inst, voices);
   LoadSong::judgementListener = [](const NoteObject& note, const char* result) {
     LoadSong* song = LoadSong::instance.Get();
-    std::printf("%s\n", JudgementLine(note, result, song ? song->stopwatch.ElapsedMilliseconds() : 0).c_str());
+    std::printf("%s\n", JudgementLine(note, result, song ? song->judgedAtMs() : 0).c_str());
     std::fflush(stdout);
   };
   SongInputPlayer keys(std::move(inputs));

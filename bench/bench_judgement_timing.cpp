@@ -38,6 +38,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/time/clock.h"
 #include "play/health_bar.h"
 #include "play/load_song.h"
 #include "play/note_object.h"
@@ -80,39 +81,38 @@ std::string TimingChart() {
   return s + "],\"bpm\":150,\"sections\":0}}";
 }
 
-// (steady ns, song ms) read on the game thread once a frame while the song plays: the song clock
-// between two reads is the straight line through them.
+// The lines the song clock followed (engine::MusicClock::Line, moved to the steady clock), one
+// a frame: the song time at a moment is what the clock showed then, on the line of that frame.
 struct SongLine {
   std::mutex m;
-  std::vector<std::pair<std::int64_t, double>> points;
-  void Add(std::int64_t ns, double ms) {
-    std::lock_guard l(m);
-    points.emplace_back(ns, ms);
+  std::vector<engine::MusicClock::Line> lines;  // fromNs on the steady clock
+  void Add(const engine::MusicClock::Line& l) {
+    std::lock_guard g(m);
+    if (lines.empty() || lines.back().fromNs != l.fromNs) lines.push_back(l);
+    else lines.back() = l;
   }
-  bool Latest(std::pair<std::int64_t, double>& a, std::pair<std::int64_t, double>& b) {
-    std::lock_guard l(m);
-    if (points.size() < 2) return false;
-    a = points[points.size() - 2];
-    b = points.back();
+  bool Latest(engine::MusicClock::Line& l) {
+    std::lock_guard g(m);
+    if (lines.empty() || !(lines.back().rate > 0)) return false;
+    l = lines.back();
     return true;
   }
-  // The song time at `ns` (nan outside what was read).
+  // The song time at steady `ns` (nan before the first line).
   double At(std::int64_t ns) {
-    std::lock_guard l(m);
-    auto it = std::lower_bound(points.begin(), points.end(), ns, [](const auto& p, std::int64_t t) { return p.first < t; });
-    if (it == points.begin() || it == points.end()) return std::nan("");
-    const auto& b = *it;
-    const auto& a = *(it - 1);
-    return a.second + (b.second - a.second) * double(ns - a.first) / double(b.first - a.first);
+    std::lock_guard g(m);
+    auto it = std::upper_bound(lines.begin(), lines.end(), ns, [](std::int64_t t, const auto& l) { return t < l.fromNs; });
+    if (it == lines.begin()) return std::nan("");
+    const auto& l = *(it - 1);
+    return l.ms + double(ns - l.fromNs) * 1e-6 * l.rate;
   }
 };
 
-// The song time the clock shows now, to the nanosecond, and when.
-std::pair<std::int64_t, double> ReadSongClock(const LoadSong& song) {
-  const std::int64_t before = SteadyNs();
-  const double ms = double(song.stopwatch.ElapsedNanoseconds()) / 1e6;
-  const std::int64_t after = SteadyNs();
-  return {(before + after) / 2, ms};
+// The clock's line now, on the steady clock.
+engine::MusicClock::Line ReadSongLine(const LoadSong& song) {
+  const std::int64_t steadyMinusEngine = SteadyNs() - engine::Clock::Engine().NowNanoseconds();
+  engine::MusicClock::Line l = song.stopwatch.line();
+  l.fromNs += steadyMinusEngine;
+  return l;
 }
 
 const char* RatingOf(double offsetMs) {
@@ -187,7 +187,7 @@ void Measure(window_bench::Figures& f) {
   std::map<long, Judged> judged;
   LoadSong::judgementListener = [&](const NoteObject& n, const char* result) {
     if (!n.mustHit || n.dummyNote) return;
-    judged[long(n.strumTime)] = {result, double(LoadSong::instance->stopwatch.ElapsedMilliseconds())};
+    judged[long(n.strumTime)] = {result, double(LoadSong::instance->judgedAtMs())};
   };
 
   SongLine line;
@@ -198,12 +198,11 @@ void Measure(window_bench::Figures& f) {
     for (Press& p : presses) {
       if (stop) break;
       const double target = p.noteMs + p.plannedOffset;
-      // Wait for the song clock to reach the target, predicting from its last two reads.
+      // Wait for the song clock to reach the target, predicting from the line it follows.
       for (;;) {
-        std::pair<std::int64_t, double> a, b;
-        if (!line.Latest(a, b)) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); continue; }
-        const double rate = (b.second - a.second) / double(b.first - a.first);
-        const std::int64_t at = b.first + std::int64_t((target - b.second) / std::max(rate, 1e-7));
+        engine::MusicClock::Line l;
+        if (!line.Latest(l)) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); continue; }
+        const std::int64_t at = l.fromNs + std::int64_t((target - l.ms) / l.rate * 1e6);
         const std::int64_t now = SteadyNs();
         while (!releases.empty() && releases.front().first <= now) {
           XTestFakeKeyEvent(sender, releases.front().second, False, 0);
@@ -234,8 +233,8 @@ void Measure(window_bench::Figures& f) {
     engine::Engine::RunFrame();
     LoadSong* song = LoadSong::instance.Get();
     if (song && song->songStarted) {
-      const auto [ns, ms] = ReadSongClock(*song);
-      line.Add(ns, ms);
+      line.Add(ReadSongLine(*song));
+      const double ms = song->stopwatch.ElapsedMillisecondsExact();
       started = true;
       if (HealthBar* hb = HealthBar::instance.Get()) hb->hp = 100;
       if (song->songFinished() || ms > presses.back().noteMs + 1000) break;

@@ -70,7 +70,7 @@ void Measure(window_bench::Figures& f) {
   SongCatalogue::SetGame(SongCatalogue{});
   engine::AssetPaths::SetRoot(data + "/no-assets");  // no content: no other sound plays
   RegisterScenes();
-  PrepareChartPlay("Drift", FewNotes(), Hum(kSongSeconds + 5), nullptr);
+  PrepareChartPlay("Drift", FewNotes(), Hum(kSongSeconds * 1.15 + 5), nullptr);
   Player::demoMode = true;
 
   struct Block {

@@ -17,11 +17,11 @@ void LaneButton::Tint(const engine::Color& c) {
 // button down (clicking on the button, or dragging onto it): a cursor merely resting over a
 // pad must not play, nor hold, its lane.
 void LaneButton::OnPointerEnter(engine::PointerEventData& e) {
-  if (e.isTouch || engine::Input::GetMouseButton(0)) Press();
+  if (e.isTouch || engine::Input::GetMouseButton(0)) Press(e);
 }
 
 void LaneButton::OnPointerDown(engine::PointerEventData& e) {
-  if (!e.isTouch && e.IsLeft() && !held_) Press();
+  if (!e.isTouch && e.IsLeft() && !held_) Press(e);
 }
 
 void LaneButton::OnPointerUp(engine::PointerEventData& e) {
@@ -32,16 +32,12 @@ void LaneButton::OnPointerExit(engine::PointerEventData& e) {
   if (e.isTouch || held_) Release();
 }
 
-void LaneButton::Press() {
+void LaneButton::Press(const engine::PointerEventData& e) {
   Player* player = Player::instance.Get();
   if (!player) return;  // the buttons belong to the play scene only
   held_ = true;
-  switch (lane_) {
-    case 0: player->leftHasClicked(); break;
-    case 1: player->downHasClicked(); break;
-    case 2: player->upHasClicked(); break;
-    case 3: player->rightHasClicked(); break;
-  }
+  // The press of leftHasClicked() and the others, judged when the finger or click came.
+  player->PressLane(lane_, e.timestamp ? e.timestamp : engine::Input::frameTime());
   player->Clicked(lane_) = true;
   Tint(kHeldTint);
 }

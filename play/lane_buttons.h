@@ -29,7 +29,7 @@ class LaneButton : public engine::Component {
   void OnPointerClick(engine::PointerEventData&) override {}
 
  private:
-  void Press();
+  void Press(const engine::PointerEventData& e);
   void Release();
   void Tint(const engine::Color& c);
   int lane_;

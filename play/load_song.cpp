@@ -1,6 +1,7 @@
 #include "play/load_song.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/control_type.h"
 #include "core/global_data_sfutt.h"
@@ -277,14 +278,15 @@ engine::Routine LoadSong::StartSong() {
   if (Countdown* c = countdown.Get()) c->CountdownStart();
   co_await engine::WaitForSeconds{Songdata::crotchet * 4.f};
 
-  stopwatch = engine::Stopwatch::StartNew();
+  stopwatch.Follow(inst.Get());
+  stopwatch.Restart();
   if (inst) inst->SetClip(musicClip);
   if (hasVoicesLoaded && voices) voices->SetClip(vocalClip);
   if (inst) inst->Play();
   if (hasVoicesLoaded && voices) voices->Play();
   songStarted = true;
   beatStopwatch = engine::Stopwatch::StartNew();
-  // The stopwatch's zero is the moment the music starts.
+  // The stopwatch's zero is the moment the music is heard.
   stopwatch.Restart();
 }
 
@@ -487,6 +489,10 @@ void LoadSong::GirlfriendCry() {
   StageSettings* stage = StageSettings::instance.Get();
   GfBop* gf = stage ? stage->gfAnimation.Get() : nullptr;
   if (engine::Animator* a = gf ? gf->gfAnimator.Get() : nullptr) a->Play("Gf-Cry");
+}
+
+long long LoadSong::SongMillisecondsAt(std::int64_t ns) const {
+  return static_cast<long long>(std::floor(stopwatch.MillisecondsAt(ns) + 1e-9));
 }
 
 void LoadSong::ReportJudgement(const NoteObject& note, const char* result) const {

@@ -24,6 +24,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/pcm_data.h"
+#include "engine/audio/music_clock.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -54,8 +55,10 @@ class LoadSong : public engine::Component {
   // made, whichever chart it comes from (stock, mod, editor export or the command line).
   static constexpr std::int64_t kMaxNoteMilliseconds = engine::kMaxAudioFrames / engine::kAudioRate * 1000;
 
-  // The song stopwatch: started with the music; its whole milliseconds time every note.
-  engine::Stopwatch stopwatch;
+  // The song stopwatch: started with the music; its whole milliseconds time every note. It is
+  // locked to the instrumental as it is heard (engine::MusicClock), so notes and music cannot
+  // drift apart, and it starts when the music's first sample is heard.
+  engine::MusicClock stopwatch;
   engine::Stopwatch beatStopwatch;
 
   // Wired by the play scene.
@@ -112,9 +115,12 @@ class LoadSong : public engine::Component {
   void QuitSong();
   void SkipLevel();
   void SaveStats(const std::string& songname);
-  // Judging (written with the input code).
+  // Judging (written with the input code). Without a time they judge at the song stopwatch's
+  // present; a press judges at the song time it was made at (`atMs`, whole ms).
   void NoteHit(NoteObject* note);
+  void NoteHit(NoteObject* note, long long atMs);
   void NoteMiss(NoteObject* note);
+  void NoteMiss(NoteObject* note, long long atMs);
   void AnimateNote(int player, int type, const std::string& animName);
 
   // --- Beyond the controller's own fields ---
@@ -137,6 +143,11 @@ class LoadSong : public engine::Component {
   // and its rating ("Sick", "Good", "Bad", "Shit") or "Miss".
   static inline std::function<void(const NoteObject& note, const char* result)> judgementListener;
   void ReportJudgement(const NoteObject& note, const char* result) const;
+  // The song time (whole ms) of the judgement being made: the press's own time for a press, the
+  // stopwatch's present for what the notes do by themselves. Listeners read it.
+  long long judgedAtMs() const { return judgedAtMs_; }
+  // The song stopwatch at engine-clock time `ns` of this frame (an input event's time), whole ms.
+  long long SongMillisecondsAt(std::int64_t ns) const;
   // false: the end of a song saves no statistics file (headless chart runs).
   static inline bool keepStatistics = true;
   // true: every song started in this run is played by the bot (attract mode).
@@ -186,6 +197,7 @@ class LoadSong : public engine::Component {
   bool modSong_ = false;
   std::string modTitle_;
   int track_ = 0;
+  long long judgedAtMs_ = 0;
 };
 
 }  // namespace Gloamreel

@@ -94,7 +94,12 @@ bool LoadSong::GenerateNotes() {
     NoteLanes& lanes;
     bool done = false;
     ~FinishOnFault() {
-      if (!done) lanes.Finish();
+      if (done) return;
+      try {
+        lanes.Finish();
+      } catch (const std::exception&) {
+        // the fault being reported is the chart's; the notes made so far are all there is
+      }
     }
   } finishOnFault{lanes};
 

@@ -59,10 +59,13 @@ void ShowRating(const engine::Prefab& ratingObject, LoadSong::Rating rating) {
 
 }  // namespace
 
-void LoadSong::NoteHit(NoteObject* note) {
+void LoadSong::NoteHit(NoteObject* note) { NoteHit(note, stopwatch.ElapsedMilliseconds()); }
+
+void LoadSong::NoteHit(NoteObject* note, long long atMs) {
   // A note already taken out of play this frame (by another binding of its lane, say) is not
   // judged twice.
   if (!note || note->gameObject().destroyRequested()) return;
+  judgedAtMs_ = atMs;
   if (hasVoicesLoaded && voices) voices->SetMute(false);
 
   // The singer sings.
@@ -75,7 +78,7 @@ void LoadSong::NoteHit(NoteObject* note) {
   }
 
   // The timing (reported for every note; the chart player marks pieces as holds).
-  const Rating rating = RateTiming(note->strumTime, static_cast<float>(stopwatch.ElapsedMilliseconds()));
+  const Rating rating = RateTiming(note->strumTime, static_cast<float>(atMs));
   ReportJudgement(*note, RatingName(rating));
 
   // Hold pieces are not rated: no popup, statistics, health or score line.
@@ -124,8 +127,11 @@ void LoadSong::NoteHit(NoteObject* note) {
   engine::Destroy(&note->gameObject());
 }
 
-void LoadSong::NoteMiss(NoteObject* note) {
+void LoadSong::NoteMiss(NoteObject* note) { NoteMiss(note, stopwatch.ElapsedMilliseconds()); }
+
+void LoadSong::NoteMiss(NoteObject* note, long long atMs) {
   if (!note) return;
+  judgedAtMs_ = atMs;
   if (hasVoicesLoaded && voices) voices->SetMute(true);
   if (oopsSource && !noteMissClip.empty()) {
     const auto& clip = noteMissClip[engine::Random::Range(0, int(noteMissClip.size()))];

@@ -101,7 +101,9 @@ void NoteObject::Step() {
 
   CullSprite();
 
-  // Automatic play and late misses.
+  // Automatic play and late misses; a note already taken out of play this frame (a press judged
+  // at its own, earlier time may take a note that the frame's time finds late) does neither.
+  if (gameObject().destroyRequested()) return;
   const float E = static_cast<float>(song->stopwatch.ElapsedMilliseconds());
   if (mustHit) {
     if (Player::demoMode || Player::playAsEnemy) {

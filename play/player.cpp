@@ -1,8 +1,11 @@
 #include "play/player.h"
 
+#include <algorithm>
+
 #include "core/global_data_sfutt.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
+#include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "play/load_song.h"
 #include "play/note_object.h"
@@ -19,6 +22,7 @@ struct LaneInput {
   bool held = false;  // any of its inputs is held
   bool down = false;  // one of them went down this frame
   bool up = false;    // one went up and none is held any more
+  std::int64_t downAt = 0;  // when the first of them went down (engine clock ns)
 };
 
 LaneInput ReadLane(int lane, bool secondary) {
@@ -28,13 +32,18 @@ LaneInput ReadLane(int lane, bool secondary) {
     in.held = Input::GetKey(k);
     in.down = Input::GetKeyDown(k);
     in.up = Input::GetKeyUp(k);
+    in.downAt = Input::GetKeyDownTime(k);
     return in;
   }
   const KeyCode keys[3] = {Player::SecondaryKey(lane), Player::kPadDirections[lane], Player::kPadFaces[lane]};
   bool wentUp = false;
   for (KeyCode k : keys) {
     in.held = in.held || Input::GetKey(k);
-    in.down = in.down || Input::GetKeyDown(k);
+    if (Input::GetKeyDown(k)) {
+      const std::int64_t at = Input::GetKeyDownTime(k);
+      in.downAt = in.down ? std::min(in.downAt, at) : at;
+      in.down = true;
+    }
     wentUp = wentUp || Input::GetKeyUp(k);
   }
   in.up = wentUp && !in.held;
@@ -105,10 +114,13 @@ void Player::Start() {
 }
 
 bool Player::CanHitNote(NoteObject* note) const {
-  if (!note || note->dummyNote) return false;
   LoadSong* song = LoadSong::instance.Get();
-  if (!song) return false;
-  const float t = static_cast<float>(song->stopwatch.ElapsedMilliseconds());
+  return song && CanHitNoteAt(note, song->stopwatch.ElapsedMilliseconds());
+}
+
+bool Player::CanHitNoteAt(NoteObject* note, long long atMs) const {
+  if (!note || note->dummyNote) return false;
+  const float t = static_cast<float>(atMs);
   const float d = note->strumTime + visualOffset - t + inputOffset;
   const float limit = 135.f * engine::Time::timeScale();
   return -limit <= d && d <= limit;
@@ -196,17 +208,18 @@ void Player::PlayLanes(int row, bool secondaryBinding) {
     if (row == 1 && secondaryBinding && lane == 0) LoadSong::CameraTransition(false);
   }
 
-  // Presses: judged against the lane's front note only.
+  // Presses: judged against the lane's front note only, at the song time the press was made.
   for (int lane = 0; lane < 4; ++lane) {
     if (!in[lane].down) continue;
     NoteObject* note = FrontNote(row, lane).Get();
-    if (CanHitNote(note)) {
+    const long long at = song->SongMillisecondsAt(in[lane].downAt);
+    if (CanHitNoteAt(note, at)) {
       song->AnimateNote(row, lane, "Hit");
-      song->NoteHit(note);
+      song->NoteHit(note, at);
       if (row == 1) LoadSong::CameraTransition(false);
     } else {
       // Ghost tapping spares only player one's row.
-      PressedNothing(row, lane, note, row == 2 || !GlobalDataSfutt::ghostTapping);
+      PressedNothing(row, lane, note, row == 2 || !GlobalDataSfutt::ghostTapping, at);
     }
   }
 
@@ -215,11 +228,11 @@ void Player::PlayLanes(int row, bool secondaryBinding) {
     if (in[lane].up) song->AnimateNote(row, lane, "Normal");
 }
 
-void Player::PressedNothing(int row, int lane, NoteObject* note, bool costsMiss) {
+void Player::PressedNothing(int row, int lane, NoteObject* note, bool costsMiss, long long atMs) {
   LoadSong* song = LoadSong::instance.Get();
   if (!song) return;
   song->AnimateNote(row, lane, "Pressed");
-  if (costsMiss && note) song->NoteMiss(note);
+  if (costsMiss && note) song->NoteMiss(note, atMs);
 }
 
 bool Player::HumanHolds(int row, int lane) {
@@ -227,7 +240,9 @@ bool Player::HumanHolds(int row, int lane) {
   return ReadLane(lane, true).held || Clicked(lane);
 }
 
-void Player::LaneButtonPressed(int lane) {
+void Player::LaneButtonPressed(int lane) { LaneButtonPressed(lane, engine::Clock::Engine().NowNanoseconds()); }
+
+void Player::LaneButtonPressed(int lane, std::int64_t atNs) {
   LoadSong* song = LoadSong::instance.Get();
   if (!song || !frontNotesRefreshed_ || song->paused) return;
   const int row = playAsEnemy ? 2 : 1;
@@ -240,12 +255,13 @@ void Player::LaneButtonPressed(int lane) {
     note = lists[lane].front().Get();
   }
   if (!note) return;
-  if (CanHitNote(note)) {
+  const long long at = song->SongMillisecondsAt(atNs);
+  if (CanHitNoteAt(note, at)) {
     song->AnimateNote(row, lane, "Hit");
-    song->NoteHit(note);
+    song->NoteHit(note, at);
     LoadSong::CameraTransition(row == 2);
   } else {
-    PressedNothing(row, lane, note, row == 2 || !GlobalDataSfutt::ghostTapping);
+    PressedNothing(row, lane, note, row == 2 || !GlobalDataSfutt::ghostTapping, at);
   }
 }
 

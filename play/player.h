@@ -12,6 +12,7 @@
 // keys do nothing. In bot mode no input is read at all, and while the song is paused nothing is
 // judged (the pause menu reads the arrow keys).
 #include <array>
+#include <cstdint>
 
 #include "engine/input/key_code.h"
 #include "engine/scene/component.h"
@@ -71,8 +72,10 @@ class Player : public engine::Component {
 
   // The hit window: the note is not a placeholder and d = strumTime + visualOffset - t +
   // inputOffset (t the song stopwatch's whole ms; positive d is early) lies in [-135, 135]
-  // times the engine's time scale, both ends included.
+  // times the engine's time scale, both ends included. CanHitNote asks at the stopwatch's
+  // present, CanHitNoteAt at song time `t` (a press's own time).
   bool CanHitNote(NoteObject* note) const;
+  bool CanHitNoteAt(NoteObject* note, long long t) const;
 
   // One press of the on-screen button of lane 0, 1, 2, 3 (the lane buttons call these when a
   // pointer enters them). Independent of songStarted and bot mode; nothing while paused.
@@ -80,6 +83,8 @@ class Player : public engine::Component {
   void downHasClicked() { LaneButtonPressed(1); }
   void upHasClicked() { LaneButtonPressed(2); }
   void rightHasClicked() { LaneButtonPressed(3); }
+  // The same press, made at engine-clock time `atNs` (the touch or click behind it).
+  void PressLane(int lane, std::int64_t atNs) { LaneButtonPressed(lane, atNs); }
 
   // Lane-indexed views of the named fields above.
   engine::Ref<NoteObject>& FrontNote(int row, int lane);
@@ -118,10 +123,12 @@ class Player : public engine::Component {
   void RefreshFrontNotes(int row);
   // The three steps (holds, presses, releases) for one row and one binding.
   void PlayLanes(int row, bool secondaryBinding);
+  // A lane button's press at engine time `atNs` (the present when not given).
   void LaneButtonPressed(int lane);
-  // A press that hit nothing: the receptor shows "Pressed" and, when `costsMiss`, the front
-  // note is charged with a miss.
-  void PressedNothing(int row, int lane, NoteObject* note, bool costsMiss);
+  void LaneButtonPressed(int lane, std::int64_t atNs);
+  // A press (at song time `atMs`) that hit nothing: the receptor shows "Pressed" and, when
+  // `costsMiss`, the front note is charged with a miss.
+  void PressedNothing(int row, int lane, NoteObject* note, bool costsMiss, long long atMs);
   void HandleGamepadPause();
   // The human holds the lane on any of the row's bindings or its on-screen button.
   bool HumanHolds(int row, int lane);

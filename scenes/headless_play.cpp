@@ -81,7 +81,9 @@ SongInputPlayer::SongInputPlayer(std::vector<SongKeyEvent> events) : state_(std:
     const long long now = song->stopwatch.ElapsedMilliseconds();
     while (s->next < s->events.size() && s->events[s->next].ms <= now) {
       const SongKeyEvent& e = s->events[s->next++];
-      engine::Input::state().Key(e.key, e.down);
+      // Stamped with the moment the stopwatch showed its time, inside the frame when the frame
+      // step is longer than a millisecond.
+      engine::Input::state().Key(e.key, e.down, song->stopwatch.EngineTimeOf(double(e.ms)));
     }
   });
 }

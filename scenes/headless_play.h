@@ -31,7 +31,9 @@ struct SongKeyEvent {
 std::vector<SongKeyEvent> ParseSongInputs(const std::string& text);
 
 // Presses and releases keys when the song stopwatch reaches their times (in the input step of
-// the first frame whose stopwatch shows at least that time). Lives until destroyed.
+// the first frame whose stopwatch shows at least that time), each stamped with the moment the
+// stopwatch showed its time, so that it is judged there whatever the frame step. Lives until
+// destroyed.
 class SongInputPlayer {
  public:
   explicit SongInputPlayer(std::vector<SongKeyEvent> events);
@@ -46,7 +48,8 @@ class SongInputPlayer {
   engine::Subscription replay_;
 };
 
-// One JSON line per judgement: {"at":..,"time":..,"lane":..,"row":..,"hold":..,"placeholder":..,"result":..}.
+// One JSON line per judgement: {"at":..,"time":..,"lane":..,"row":..,"hold":..,"placeholder":..,"result":..}
+// ("at": the song time it was judged at, LoadSong::judgedAtMs).
 std::string JudgementLine(const NoteObject& note, const char* result, long long atMs);
 // The last line: {"stats":{...},"hp":..} with "gameOver":true after a game over.
 std::string FinalLine(const PlayerStat& stats, int hp, bool gameOver);

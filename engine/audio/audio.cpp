@@ -79,6 +79,17 @@ void Audio::Init(bool headless) {
   Hook();
 }
 
+void Audio::InitWithDevice(const std::function<std::unique_ptr<AudioDevice>(Mixer&)>& make) {
+  auto& s = S();
+  if (s.started) Shutdown();
+  s.headless = true;
+  s.device = make(mixer());
+  if (!s.device) s.device = std::make_unique<NullAudioDevice>(mixer());
+  s.started = true;
+  ++s.session;
+  Hook();
+}
+
 void Audio::Shutdown() {
   auto& s = S();
   if (!s.started) return;

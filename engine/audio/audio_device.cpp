@@ -19,6 +19,7 @@ std::int64_t NsToFrames(std::int64_t ns) {
 NullAudioDevice::NullAudioDevice(Mixer& mixer)
     : mixer_(mixer), startNs_(Clock::Engine().NowNanoseconds()), buffer_(std::size_t(kAudioBlockFrames) * 2) {
   mixer_.SetDeviceClock(nullptr);
+  mixer_.SetOutputLatency(0);  // what it renders counts as heard the moment it is rendered
 }
 NullAudioDevice::~NullAudioDevice() = default;
 
@@ -55,6 +56,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, std::string* 
   const char* driver = SDL_GetCurrentAudioDriver();
   d->name_ = std::string("SDL ") + (driver ? driver : "?");
   mixer.SetDeviceClock(&d->clock_);
+  // SDL asks for the next block while the one before it still plays: a block is heard about a
+  // block after it was rendered. The dummy and disk drivers play nothing, so nothing lags.
+  const std::string name = driver ? driver : "";
+  const bool silent = name == "dummy" || name == "disk";
+  mixer.SetOutputLatency(silent ? 0 : FramesToNs(have.samples > 0 ? have.samples : kAudioBlockFrames));
   SDL_PauseAudioDevice(d->id_, 0);
   return d;
 }
@@ -62,6 +68,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, std::string* 
 SdlAudioDevice::~SdlAudioDevice() {
   if (id_) SDL_CloseAudioDevice(id_);  // waits for a running callback to return
   mixer_.SetDeviceClock(nullptr);
+  mixer_.SetOutputLatency(0);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

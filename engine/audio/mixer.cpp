@@ -46,6 +46,7 @@ void Mixer::Render(float* out, int frames, std::int64_t blockStartNs, double nsP
       if (v->position >= v->frames) {
         if (v->loop && v->frames > 0) {
           v->position = 0;
+          v->playFrom = 0;
         } else {
           break;
         }
@@ -95,11 +96,14 @@ Mixer::Position Mixer::PositionOf(const detail::LiveVoice& v, std::int64_t* atNs
   const std::int64_t now = clock_ ? clock_->NowNanoseconds() : Clock::Engine().NowNanoseconds();
   if (atNs) *atNs = now;
   if (v.renderedBlock == 0 || v.renderedBlock != block_) return {double(v.position), v.ended};
-  // Rendered in the latest block: interpolate along it, never past its end.
-  double elapsed = double(now - blockStartNs_) / nsPerFrame_;
-  elapsed = std::clamp(elapsed, 0.0, double(v.blockAdvance));
+  // Rendered in the latest block: interpolate along it at the moment being heard now, never past
+  // the block's end, and (the blocks before it were played at the same pace) back into the
+  // earlier blocks as far as where this run of playing began.
+  double elapsed = double(now - latencyNs_ - blockStartNs_) / nsPerFrame_;
+  elapsed = std::min(elapsed, double(v.blockAdvance));
+  if (!v.loop) elapsed = std::max(elapsed, double(v.playFrom - v.blockStart));
   double pos = double(v.blockStart) + elapsed;
-  if (v.loop && v.frames > 0) pos = std::fmod(pos, double(v.frames));
+  if (v.loop && v.frames > 0) pos = std::fmod(std::fmod(pos, double(v.frames)) + double(v.frames), double(v.frames));
   return {pos, v.ended && elapsed >= double(v.blockAdvance)};
 }
 
@@ -108,6 +112,15 @@ void Mixer::SetDeviceClock(const Clock* clock) {
   clock_ = clock;
   // A new device starts a new timeline: voices report their plain position until it renders.
   block_ += 1;
+}
+
+void Mixer::SetOutputLatency(std::int64_t ns) {
+  std::lock_guard lock(mutex_);
+  latencyNs_ = std::max<std::int64_t>(0, ns);
+}
+std::int64_t Mixer::outputLatencyNs() const {
+  std::lock_guard lock(mutex_);
+  return latencyNs_;
 }
 
 std::int64_t Mixer::DeviceNowNs() const {

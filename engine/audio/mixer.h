@@ -10,6 +10,11 @@
 // every voice moved in it. Between renders a voice's position is interpolated from the device
 // clock at the device's measured pace, and clamped to the end of the last block, so it is smooth,
 // never runs backwards and never passes where the next block starts.
+//
+// The position is the one being heard: a device that plays a block some time after rendering it
+// (the block queued before it, the hardware's own delay) says so with SetOutputLatency, and the
+// position lags the rendered one by that much. A sound started or resumed reads where it started
+// until its first sample is heard.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -32,6 +37,7 @@ struct LiveVoice {
   bool ended = false;          // reached the end of a sound that does not loop
   float gain = 1.f, lastGain = 1.f;
   std::int64_t position = 0;   // next frame to render
+  std::int64_t playFrom = 0;   // where the current run of playing began (start, seek, resume)
   std::uint64_t renderedBlock = 0;  // the block blockStart/blockAdvance describe (0 = none since the last change)
   std::int64_t blockStart = 0;
   std::int64_t blockAdvance = 0;
@@ -52,6 +58,9 @@ class Mixer {
   // The clock Render's times are on; nullptr means the engine clock (the null device).
   void SetDeviceClock(const Clock* clock);
   std::int64_t DeviceNowNs() const;
+  // How long after a block's start time its first frame is heard (0 for the null device).
+  void SetOutputLatency(std::int64_t ns);
+  std::int64_t outputLatencyNs() const;
 
   // The sum never reaches full scale: a limiter after the master volume keeps every sample
   // within kLimiterCeiling (-1 dB), turning loud moments down at once and back up over about
@@ -93,6 +102,7 @@ class Mixer {
   std::uint64_t block_ = 0;
   std::int64_t blockStartNs_ = 0;
   double nsPerFrame_ = 1e9 / kAudioRate;
+  std::int64_t latencyNs_ = 0;
   std::int64_t framesRendered_ = 0;
   float master_ = 1.f, lastMaster_ = 1.f;
   float limiterGain_ = 1.f;  // rendering thread

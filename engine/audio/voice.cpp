@@ -36,6 +36,7 @@ void Voice::ApplyLocked(std::vector<PcmPtr>& release) {
   }
   if (seek_) {
     v.position = std::clamp<std::int64_t>(*seek_, 0, v.frames);
+    v.playFrom = v.position;
     v.renderedBlock = 0;
     v.ended = false;
     seek_.reset();
@@ -43,6 +44,7 @@ void Voice::ApplyLocked(std::vector<PcmPtr>& release) {
   const bool was = v.playing;
   v.playing = state_ == State::Playing && !v.ended && v.data != nullptr;
   if (was && !v.playing) v.renderedBlock = 0;  // paused or stopped: the position holds
+  if (!was && v.playing) v.playFrom = v.position;  // heard from here once the device plays it
   v.gain = gain_;
   if (!was && v.playing) v.lastGain = gain_;  // a start is not a fade
   v.loop = loop_;

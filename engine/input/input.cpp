@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include "engine/time/clock.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,7 +13,8 @@ std::unique_ptr<InputBackend> g_backend;
 bool Valid(KeyCode k) { return int(k) > 0 && int(k) < kKeyCodeCount; }
 }  // namespace
 
-void InputState::BeginFrame() {
+void InputState::BeginFrame(std::int64_t frameTimeNs) {
+  frameTime = frameTimeNs;
   down.reset();
   up.reset();
   for (int i = 0; i < 3; ++i) mouseDown[i] = mouseUp[i] = false;
@@ -22,19 +25,29 @@ void InputState::BeginFrame() {
   for (auto& t : touches) t.phase = TouchPhase::Stationary;
 }
 
-void InputState::Key(KeyCode code, bool pressed) {
+void InputState::Key(KeyCode code, bool pressed) { Key(code, pressed, frameTime); }
+
+void InputState::Key(KeyCode code, bool pressed, std::int64_t atNs) {
   if (!Valid(code)) return;
   int i = int(code);
   if (pressed) {
-    if (!held[i]) down[i] = true;  // key repeat is not a new press
+    if (!held[i]) {  // key repeat is not a new press
+      if (!down[i]) downAt[std::size_t(i)] = atNs;  // the frame's first press counts
+      down[i] = true;
+    }
     held[i] = true;
   } else {
-    if (held[i]) up[i] = true;
+    if (held[i]) {
+      up[i] = true;
+      upAt[std::size_t(i)] = atNs;
+    }
     held[i] = false;
   }
 }
 
-void InputState::MouseButton(int b, bool pressed) {
+void InputState::MouseButton(int b, bool pressed) { MouseButton(b, pressed, frameTime); }
+
+void InputState::MouseButton(int b, bool pressed, std::int64_t atNs) {
   if (b < 0 || b > 2) return;
   if (pressed) {
     if (!mouseHeld[b]) mouseDown[b] = true;
@@ -43,12 +56,25 @@ void InputState::MouseButton(int b, bool pressed) {
     if (mouseHeld[b]) mouseUp[b] = true;
     mouseHeld[b] = false;
   }
-  Key(static_cast<KeyCode>(int(KeyCode::Mouse0) + b), pressed);
+  Key(static_cast<KeyCode>(int(KeyCode::Mouse0) + b), pressed, atNs);
 }
 
 bool Input::GetKey(KeyCode k) { return Valid(k) && g_state.held[int(k)]; }
 bool Input::GetKeyDown(KeyCode k) { return Valid(k) && g_state.down[int(k)]; }
 bool Input::GetKeyUp(KeyCode k) { return Valid(k) && g_state.up[int(k)]; }
+std::int64_t Input::GetKeyDownTime(KeyCode k) {
+  return Valid(k) && g_state.down[int(k)] ? g_state.downAt[std::size_t(k)] : g_state.frameTime;
+}
+std::int64_t Input::GetKeyUpTime(KeyCode k) {
+  return Valid(k) && g_state.up[int(k)] ? g_state.upAt[std::size_t(k)] : g_state.frameTime;
+}
+std::int64_t Input::GetMouseButtonDownTime(int b) {
+  return b >= 0 && b < 3 ? GetKeyDownTime(static_cast<KeyCode>(int(KeyCode::Mouse0) + b)) : g_state.frameTime;
+}
+std::int64_t Input::GetMouseButtonUpTime(int b) {
+  return b >= 0 && b < 3 ? GetKeyUpTime(static_cast<KeyCode>(int(KeyCode::Mouse0) + b)) : g_state.frameTime;
+}
+std::int64_t Input::frameTime() { return g_state.frameTime; }
 bool Input::anyKeyDown() { return g_state.down.any(); }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && g_state.mouseHeld[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && g_state.mouseDown[b]; }
@@ -63,7 +89,7 @@ bool Input::quitRequested() { return g_state.quit; }
 void Input::SetBackend(std::unique_ptr<InputBackend> b) { g_backend = std::move(b); }
 InputBackend* Input::backend() { return g_backend.get(); }
 void Input::Poll(double now) {
-  g_state.BeginFrame();
+  g_state.BeginFrame(Clock::Engine().NowNanoseconds());
   if (g_backend) g_backend->Poll(g_state, now);
 }
 InputState& Input::state() { return g_state; }

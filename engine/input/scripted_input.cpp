@@ -1,6 +1,7 @@
 #include "engine/input/scripted_input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,6 +11,16 @@ void ScriptedInput::KeyDownAt(double s, KeyCode k) { Add({ScriptedEvent::Kind::K
 void ScriptedInput::KeyUpAt(double s, KeyCode k) { Add({ScriptedEvent::Kind::KeyUp, s, -1, k}); }
 void ScriptedInput::KeyDownOnFrame(std::int64_t f, KeyCode k) { Add({ScriptedEvent::Kind::KeyDown, -1, f, k}); }
 void ScriptedInput::KeyUpOnFrame(std::int64_t f, KeyCode k) { Add({ScriptedEvent::Kind::KeyUp, -1, f, k}); }
+void ScriptedInput::KeyDownStampedAt(double s, KeyCode k) {
+  ScriptedEvent e{ScriptedEvent::Kind::KeyDown, s, -1, k};
+  e.stamped = true;
+  Add(e);
+}
+void ScriptedInput::KeyUpStampedAt(double s, KeyCode k) {
+  ScriptedEvent e{ScriptedEvent::Kind::KeyUp, s, -1, k};
+  e.stamped = true;
+  Add(e);
+}
 
 void ScriptedInput::LoadTimeline(const std::string& text, double offsetSeconds) {
   std::istringstream in(text);
@@ -32,6 +43,7 @@ void ScriptedInput::LoadTimeline(const std::string& text, double offsetSeconds) 
     ScriptedEvent e;
     e.kind = verb == "down" ? ScriptedEvent::Kind::KeyDown : ScriptedEvent::Kind::KeyUp;
     e.atSeconds = ms / 1000.0 + offsetSeconds;
+    e.stamped = true;
     e.key = k;
     loaded.push_back(e);
   }
@@ -47,22 +59,26 @@ void ScriptedInput::Poll(InputState& state, double now) {
     bool due = e.atFrame >= 0 ? frame_ >= e.atFrame : now + 1e-9 >= e.atSeconds;
     if (!due) break;
     using K = ScriptedEvent::Kind;
+    // `now` is the clock in seconds since the engine started; the frame's time is state.frameTime.
+    const std::int64_t at = e.stamped && e.atFrame < 0
+                                ? state.frameTime - std::max<std::int64_t>(0, std::llround((now - e.atSeconds) * 1e9))
+                                : state.frameTime;
     switch (e.kind) {
-      case K::KeyDown: state.Key(e.key, true); break;
-      case K::KeyUp: state.Key(e.key, false); break;
-      case K::MouseDown: state.mousePosition = e.position; state.MouseButton(e.button, true); break;
-      case K::MouseUp: state.mousePosition = e.position; state.MouseButton(e.button, false); break;
-      case K::MouseMove: state.mousePosition = e.position; break;
+      case K::KeyDown: state.Key(e.key, true, at); break;
+      case K::KeyUp: state.Key(e.key, false, at); break;
+      case K::MouseDown: state.mousePosition = e.position; state.mouseMovedAt = at; state.MouseButton(e.button, true, at); break;
+      case K::MouseUp: state.mousePosition = e.position; state.mouseMovedAt = at; state.MouseButton(e.button, false, at); break;
+      case K::MouseMove: state.mousePosition = e.position; state.mouseMovedAt = at; break;
       case K::Scroll: state.scroll = state.scroll + e.position; break;
       case K::Text: state.text += e.text; break;
-      case K::TouchDown: state.touches.push_back({e.finger, e.position, TouchPhase::Began}); break;
+      case K::TouchDown: state.touches.push_back({e.finger, e.position, TouchPhase::Began, at}); break;
       case K::TouchMove:
         for (auto& t : state.touches)
-          if (t.fingerId == e.finger) { t.position = e.position; t.phase = TouchPhase::Moved; }
+          if (t.fingerId == e.finger) { t.position = e.position; t.phase = TouchPhase::Moved; t.timestamp = at; }
         break;
       case K::TouchUp:
         for (auto& t : state.touches)
-          if (t.fingerId == e.finger) { t.position = e.position; t.phase = TouchPhase::Ended; }
+          if (t.fingerId == e.finger) { t.position = e.position; t.phase = TouchPhase::Ended; t.timestamp = at; }
         break;
       case K::Quit: state.quit = true; break;
     }

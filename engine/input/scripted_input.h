@@ -1,6 +1,8 @@
 #pragma once
 // A timeline of input events for tests and replays: each event fires on the first frame whose
-// clock time has reached it (or on a given frame number), in the order given.
+// clock time has reached it (or on a given frame number), in the order given. A stamped event
+// carries its own time into the frame (a press made between two frames, as a player's is); the
+// others carry the time of the frame that delivers them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ struct ScriptedEvent {
   int finger = 0;
   Vector2 position;
   std::string text;
+  bool stamped = false;    // the event's time is atSeconds, not the delivering frame's
 };
 
 class ScriptedInput : public InputBackend {
@@ -28,8 +31,12 @@ class ScriptedInput : public InputBackend {
   void KeyUpAt(double seconds, KeyCode k);
   void KeyDownOnFrame(std::int64_t frame, KeyCode k);
   void KeyUpOnFrame(std::int64_t frame, KeyCode k);
-  // Reads lines "<ms> down|up <keycode>" (blank lines and lines starting with # are skipped).
-  // `offsetSeconds` is added to every time. Throws std::runtime_error naming the bad line.
+  // Stamped: the key goes down (up) at exactly this clock time, read by the next frame.
+  void KeyDownStampedAt(double seconds, KeyCode k);
+  void KeyUpStampedAt(double seconds, KeyCode k);
+  // Reads lines "<ms> down|up <keycode>" (blank lines and lines starting with # are skipped),
+  // each stamped with its time. `offsetSeconds` is added to every time. Throws
+  // std::runtime_error naming the bad line.
   void LoadTimeline(const std::string& text, double offsetSeconds = 0);
   void Poll(InputState& state, double now) override;
   std::size_t pending() const { return events_.size() - next_; }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 std::vector<std::function<void(const SDL_Event&)>>& Listeners() {
@@ -32,6 +34,7 @@ KeyCode FromPadButton(Uint8 b) {
 
 SdlInput::SdlInput() {
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  x11_ = X11InputTimes::Start();
   OpenGamepads();
 }
 
@@ -41,8 +44,16 @@ SdlInput::~SdlInput() {
 
 void SdlInput::OpenGamepads() {
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i))
-      if (auto* pad = SDL_GameControllerOpen(i)) pads_.push_back(pad);
+    if (SDL_IsGameController(i)) OpenGamepad(i);
+}
+
+void SdlInput::OpenGamepad(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) return;
+  for (void* p : pads_)
+    if (p == pad) return;  // SDL hands out the same one again
+  pads_.push_back(pad);
+  padTimes_.Watch(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)), SDL_GameControllerPath(pad));
 }
 
 void SdlInput::AddEventListener(std::function<void(const SDL_Event&)> l) { Listeners().push_back(std::move(l)); }
@@ -115,25 +126,52 @@ void SdlInput::Poll(InputState& state, double) {
   if (h > 0) { state.screenWidth = w; state.screenHeight = h; }
   state.touchScreen = SDL_GetNumTouchDevices() > 0;
   auto toBottomUp = [&](float x, float y) { return Vector2{x, float(state.screenHeight) - y}; };
+  // Steady-clock times become engine-clock times; a time not known, or implausibly old (a lost
+  // match), is the frame's.
+  const std::int64_t frame = state.frameTime;
+  const std::int64_t toEngine = frame - X11InputTimes::SteadyNow();
+  auto engineTime = [&](std::int64_t steadyNs) {
+    if (steadyNs <= 0) return frame;
+    return std::clamp(steadyNs + toEngine, frame - 1'000'000'000, frame);
+  };
+  std::int64_t keyAt = 0, buttonAt = 0;  // from the X event behind the next key or button event
   while (SDL_PollEvent(&ev)) {
     for (auto& l : Listeners()) l(ev);
     switch (ev.type) {
       case SDL_QUIT: state.quit = true; break;
-      case SDL_KEYDOWN:
-        if (!ev.key.repeat) state.Key(FromSdlKey(ev.key.keysym.sym), true);
+      case SDL_SYSWMEVENT:
+        if (x11_) {
+          X11InputTimes::Kind kind;
+          std::int64_t at = 0;
+          if (x11_->TimeOfWindowEvent(ev, &kind, &at)) {
+            const bool key = kind == X11InputTimes::Kind::KeyDown || kind == X11InputTimes::Kind::KeyUp;
+            (key ? keyAt : buttonAt) = at;
+          }
+        }
         break;
-      case SDL_KEYUP: state.Key(FromSdlKey(ev.key.keysym.sym), false); break;
+      case SDL_KEYDOWN:
+        if (!ev.key.repeat) state.Key(FromSdlKey(ev.key.keysym.sym), true, engineTime(keyAt));
+        keyAt = 0;
+        break;
+      case SDL_KEYUP:
+        state.Key(FromSdlKey(ev.key.keysym.sym), false, engineTime(keyAt));
+        keyAt = 0;
+        break;
       case SDL_TEXTINPUT: state.text += ev.text.text; break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger already moves its own touch
         state.mousePosition = toBottomUp(float(ev.motion.x), float(ev.motion.y));
+        state.mouseMovedAt = frame;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        const std::int64_t at = engineTime(buttonAt);
+        buttonAt = 0;
         if (ev.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
         int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         state.mousePosition = toBottomUp(float(ev.button.x), float(ev.button.y));
-        state.MouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN);
+        state.mouseMovedAt = at;
+        state.MouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN, at);
         break;
       }
       case SDL_MOUSEWHEEL: state.scroll = state.scroll + Vector2{float(ev.wheel.x), float(ev.wheel.y)}; break;
@@ -142,22 +180,39 @@ void SdlInput::Poll(InputState& state, double) {
       case SDL_FINGERUP: {
         Vector2 p = toBottomUp(ev.tfinger.x * state.screenWidth, ev.tfinger.y * state.screenHeight);
         int id = int(ev.tfinger.fingerId);
+        using K = X11InputTimes::Kind;
+        const K kind = ev.type == SDL_FINGERDOWN ? K::TouchDown : ev.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
+        const std::int64_t at = engineTime(x11_ ? x11_->TakeTouch(kind, std::int64_t(ev.tfinger.fingerId)) : 0);
         if (ev.type == SDL_FINGERDOWN) {
-          state.touches.push_back({id, p, TouchPhase::Began});
+          state.touches.push_back({id, p, TouchPhase::Began, at});
         } else {
           for (auto& t : state.touches)
             if (t.fingerId == id) {
               t.position = p;
               t.phase = ev.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+              t.timestamp = at;
             }
         }
         break;
       }
-      case SDL_CONTROLLERDEVICEADDED:
-        if (auto* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads_.push_back(pad);
+      case SDL_CONTROLLERDEVICEADDED: OpenGamepad(ev.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        padTimes_.Forget(ev.cdevice.which);
+        for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+          auto* pad = static_cast<SDL_GameController*>(*it);
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == ev.cdevice.which) {
+            SDL_GameControllerClose(pad);
+            pads_.erase(it);
+            break;
+          }
+        }
         break;
-      case SDL_CONTROLLERBUTTONDOWN: state.Key(FromPadButton(ev.cbutton.button), true); break;
-      case SDL_CONTROLLERBUTTONUP: state.Key(FromPadButton(ev.cbutton.button), false); break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+        state.Key(FromPadButton(ev.cbutton.button), down, engineTime(padTimes_.Take(ev.cbutton.which, down)));
+        break;
+      }
       default: break;
     }
   }

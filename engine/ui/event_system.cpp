@@ -212,6 +212,7 @@ void EventSystem::ProcessMouse() {
   GameObject* hit = Hit(mp);
   mouseHover_.pointerId = PointerEventData::kMousePointerId;
   mouseHover_.position = mp;
+  mouseHover_.timestamp = Input::state().mouseMovedAt ? Input::state().mouseMovedAt : Input::frameTime();
   mouseHover_.delta = delta;
   mouseHover_.pointerCurrentRaycast = hit;
   EnterExit(mouseHover_, mouseHovered_, hit);
@@ -222,6 +223,9 @@ void EventSystem::ProcessMouse() {
     pd.button = static_cast<PointerButton>(b);
     pd.position = mp;
     pd.delta = delta;
+    pd.timestamp = Input::GetMouseButtonDown(b) ? Input::GetMouseButtonDownTime(b)
+                   : Input::GetMouseButtonUp(b) ? Input::GetMouseButtonUpTime(b)
+                                                : mouseHover_.timestamp;
     pd.pointerCurrentRaycast = hit;
     pd.pointerEnter = mouseHover_.pointerEnter;
     if (Input::GetMouseButtonDown(b)) Press(pd, hit);
@@ -252,6 +256,7 @@ void EventSystem::ProcessTouches() {
       d.delta = t.position - d.position;
       d.position = t.position;
     }
+    d.timestamp = t.timestamp ? t.timestamp : Input::frameTime();
     GameObject* hit = Hit(t.position);
     d.pointerCurrentRaycast = hit;
     EnterExit(d, tp.hovered, hit);

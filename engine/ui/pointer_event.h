@@ -4,6 +4,8 @@
 // The mouse is pointer -1 (its three buttons share the pointer; `button` says which one went
 // down or up); each finger is a pointer of its own whose id is the finger id. Positions are in
 // window pixels with the origin at the bottom-left corner, as Input gives them.
+#include <cstdint>
+
 #include "engine/scene/game_object.h"
 #include "engine/base/math.h"
 #include "engine/scene/ref.h"
@@ -20,6 +22,9 @@ struct PointerEventData {
   PointerButton button = PointerButton::Left;
 
   Vector2 position;       // now (window pixels)
+  // When the input behind this event happened, engine clock ns (a press between two frames
+  // keeps its own time: lane buttons judge by it).
+  std::int64_t timestamp = 0;
   Vector2 delta;          // since the last frame
   Vector2 pressPosition;  // where the button or finger went down
 

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/testing/harness.h"
+#include "engine/time/clock.h"
 #include "engine/time/stopwatch.h"
 #include "engine/time/time.h"
 
@@ -85,4 +86,33 @@ TEST(InputTest, KeyNamesRoundTrip) {
   EXPECT_EQ(KeyCodeFromName("5"), KeyCode::Alpha5);
   EXPECT_EQ(KeyCodeFromName("273"), KeyCode::UpArrow);
   EXPECT_EQ(KeyCodeFromName("f11"), KeyCode::F11);
+}
+
+TEST(InputTest, PressesCarryTheTimeTheyWereMade) {
+  // Frames of 10 ms; events between them keep their own time when stamped.
+  engine::testing::Harness h({.step = 0.01});
+  h.Step();
+  const std::int64_t frame0 = Clock::Engine().NowNanoseconds();
+  h.input().KeyDownStampedAt(h.now() + 0.0035, KeyCode::A);  // 3.5 ms into the next frame's wait
+  h.input().KeyDownAt(h.now() + 0.0035, KeyCode::B);         // delivered: the frame's time
+  h.input().KeyDownStampedAt(h.now() + 0.0015, KeyCode::C);
+  h.input().KeyUpStampedAt(h.now() + 0.0072, KeyCode::C);
+  h.Step();
+  const std::int64_t frame1 = Clock::Engine().NowNanoseconds();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+  EXPECT_EQ(Input::GetKeyDownTime(KeyCode::A), frame0 + 3'500'000);
+  EXPECT_EQ(Input::GetKeyDownTime(KeyCode::B), frame1);
+  EXPECT_EQ(Input::frameTime(), frame1);
+  // A key pressed and let go between two frames: both times are kept.
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::C));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::C));
+  EXPECT_EQ(Input::GetKeyDownTime(KeyCode::C), frame0 + 1'500'000);
+  EXPECT_EQ(Input::GetKeyUpTime(KeyCode::C), frame0 + 7'200'000);
+  // Keys that did not move this frame answer with the frame's time.
+  EXPECT_EQ(Input::GetKeyDownTime(KeyCode::D), frame1);
+  // A timeline's lines are stamped with their times.
+  h.input().LoadTimeline(std::to_string(int((h.now() + 0.004) * 1000 + 0.5)) + " down d\n");
+  const std::int64_t frame1ms = frame1 / 1'000'000;
+  h.Step();
+  EXPECT_EQ(Input::GetKeyDownTime(KeyCode::D), (frame1ms + 4) * 1'000'000);
 }

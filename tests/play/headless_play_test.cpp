@@ -38,7 +38,7 @@ class ChartRun : public PlayTest {
  protected:
   SongOutcome Run(const std::string& chart, std::vector<std::string>* lines) {
     LoadSong::judgementListener = [lines](const NoteObject& n, const char* r) {
-      lines->push_back(JudgementLine(n, r, LoadSong::instance->stopwatch.ElapsedMilliseconds()));
+      lines->push_back(JudgementLine(n, r, LoadSong::instance->judgedAtMs()));
     };
     PrepareChartPlay("Chart Run", chart, nullptr, nullptr);
     engine::SceneManager::LoadScene(kPlayScene);

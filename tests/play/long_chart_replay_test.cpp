@@ -113,7 +113,7 @@ TEST_F(LongChartReplay, EveryJudgementAndTheFinalFiguresAreAsBefore) {
   ASSERT_GT(notes.size(), 100u);
   std::vector<std::string> lines;
   LoadSong::judgementListener = [&lines](const NoteObject& n, const char* r) {
-    const std::string json = JudgementLine(n, r, LoadSong::instance->stopwatch.ElapsedMilliseconds());
+    const std::string json = JudgementLine(n, r, LoadSong::instance->judgedAtMs());
     lines.push_back(json);
   };
   SongInputPlayer hand(ParseSongInputs(ScriptedHand(notes)));

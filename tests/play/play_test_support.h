@@ -140,7 +140,7 @@ inline std::string StateOf(engine::Animator* a) { return a ? a->GetCurrentAnimat
 
 // What LoadSong reported for one judged note.
 struct Judged {
-  long long ms;  // song stopwatch at the judgement (-1 without a song)
+  long long ms;  // the song time it was judged at (-1 without a song)
   float strumTime;
   int lane;
   bool mustHit;
@@ -183,7 +183,7 @@ class PlayTest : public ::testing::Test {
     LoadSong::judgementListener = [this](const NoteObject& n, const char* result) {
       // Hold pieces are not rated: they are listed as "Hold" whatever their timing.
       const std::string r = n.susNote && std::string(result) != "Miss" ? "Hold" : result;
-      judged.push_back({song() ? ms() : -1, n.strumTime, n.type, n.mustHit, n.susNote, r});
+      judged.push_back({song() ? song()->judgedAtMs() : -1, n.strumTime, n.type, n.mustHit, n.susNote, r});
     };
     h.LoadScene(kPlayScene);
     ASSERT_TRUE(h.RunUntil([] { LoadSong* s = LoadSong::instance.Get(); return s && s->songStarted; }, 30000))
@@ -261,7 +261,7 @@ inline std::vector<Judged>& RecordJudgements() {
   list.clear();
   Gloamreel::LoadSong::judgementListener = [](const Gloamreel::NoteObject& n, const char* r) {
     auto* s = Gloamreel::LoadSong::instance.Get();
-    list.push_back({s ? s->stopwatch.ElapsedMilliseconds() : -1, n.strumTime, n.type, n.mustHit, n.susNote, r});
+    list.push_back({s ? s->judgedAtMs() : -1, n.strumTime, n.type, n.mustHit, n.susNote, r});
   };
   return list;
 }
