@@ -64,6 +64,30 @@ TEST(ExampleMod, LoadsWholeWithEveryKindOfContent) {
   EXPECT_EQ(record.piviots.size(), 5u);
 }
 
+// .NET's own formatter reads the record modgen wrote (skipped where Mono is not installed).
+TEST(ExampleMod, ItsCharacterRecordReadsInDotNet) {
+  if (!Made()) GTEST_SKIP() << "the content has not been built";
+  if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "mono's mcs and mono are not installed (Debian mono-mcs, mono-runtime)";
+  TempDir dir("example-mod-mono");
+  const std::string exe = (dir.path / "Assembly-CSharp.exe").string();
+  ASSERT_EQ(std::system(("mcs -nologo -out:'" + exe + "' '" + std::string(GLOAMREEL_FIXTURES) +
+                         "/nrbf/Interop.cs' >/dev/null 2>&1").c_str()),
+            0);
+  FILE* p = popen(("mono '" + exe + "' character-read '" + (ExampleMod() / "Characters/moth/character.dat").string() +
+                   "' 2>&1").c_str(),
+                  "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  ASSERT_EQ(pclose(p), 0) << out;
+  EXPECT_EQ(out.rfind("characterName=moth\n", 0), 0u) << out;
+  EXPECT_NE(out.find("animations=5"), std::string::npos) << out;
+  EXPECT_NE(out.find("  Sing Right: Moth Sing Right0000 Moth Sing Right0000 Moth Sing Right0001"), std::string::npos) << out;
+}
+
 TEST(ExampleMod, TheCommandLineListsItBesideABrokenModAndPlaysItsSong) {
   if (!Made()) GTEST_SKIP() << "the content has not been built";
   TempDir dir("example-mod");
