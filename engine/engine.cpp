@@ -15,7 +15,7 @@ namespace {
 
 // In FrameSlot's order.
 constexpr const char* kSlotNames[] = {
-    "window size", "audio", "scripted input", "ui events", "adverts",  // step 1
+    "window size", "audio", "scripted input", "ui events", "world pointer", "adverts",  // step 1
     "trigger contacts",                                                 // step 2
     "animators and tweens", "ui layout",                                // step 6
     "renderer",                                                         // step 8
@@ -105,7 +105,8 @@ Subscription Engine::Subscribe(FrameSlot slot, std::function<void()> fn) {
 //     states; then [window size] (positions are measured against what is drawn), [audio] (the
 //     device renders the time just passed, so playback times are current), [scripted input]
 //     (replayed keys, before anything reads keys), [ui events] (pointer events reach the UI
-//     controls) and [adverts].
+//     controls), [world pointer] (the mouse reaches scene objects, once the UI has had its say
+//     about what lies under it) and [adverts].
 //  2. Fixed steps catch up with game time (0.02 s each): FixedUpdate, then [trigger contacts],
 //     before anything reacts to them in Update.
 //  3. Start runs for components that have not started, so Update never meets an unstarted one.
@@ -142,6 +143,7 @@ void Engine::RunFrame() {
   Run(FrameSlot::AudioPump);
   Run(FrameSlot::ScriptedInput);
   Run(FrameSlot::UIEvents);
+  Run(FrameSlot::WorldPointer);
   Run(FrameSlot::Adverts);
 
   // 2. Fixed steps.

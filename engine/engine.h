@@ -19,6 +19,7 @@ enum class FrameSlot {
   AudioPump,      // the audio device renders the time just passed; finished clip loads complete
   ScriptedInput,  // keys replayed from a timeline (headless song runs), before anything reads keys
   UIEvents,       // pointer and touch events reach the UI controls
+  WorldPointer,   // the mouse reaches scene objects with a hit area, where no UI lies over them
   Adverts,        // an advert card on screen counts down and takes its key
   // Step 2, at each fixed step after FixedUpdate:
   TriggerContacts,

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/physics/physics2d.h"
+#include "engine/physics/world_pointer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -15,6 +17,7 @@ Collider2D::~Collider2D() { Physics2D::Unregister(*this, false); }
 
 void Collider2D::OnEnable() {
   Physics2D::Init();
+  WorldPointer::Init();
   Physics2D::Register(*this);
 }
 void Collider2D::OnDisable() { Physics2D::Unregister(*this, true); }
@@ -34,6 +37,17 @@ Rect BoxCollider2D::bounds() const {
     y1 = std::max(y1, c.y);
   }
   return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool BoxCollider2D::FitToSprite() {
+  const auto* renderer = GetComponent<SpriteRenderer>();
+  if (!renderer || !renderer->sprite) return false;
+  const Rect lb = renderer->sprite->localBounds();
+  size = {lb.width, lb.height};
+  offset = {lb.x + lb.width / 2, lb.y + lb.height / 2};
+  if (renderer->flipX) offset.x = -offset.x;
+  if (renderer->flipY) offset.y = -offset.y;
+  return true;
 }
 
 }  // namespace engine

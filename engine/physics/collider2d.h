@@ -42,6 +42,9 @@ class BoxCollider2D : public Collider2D {
   // Width and height in the object's local units (world units at scale 1).
   Vector2 size{1, 1};
   Rect bounds() const override;
+  // Makes the box the area the sprite of the object's SpriteRenderer covers (a hit area that
+  // follows what is drawn); false, changing nothing, when there is no sprite.
+  bool FitToSprite();
 };
 
 }  // namespace engine

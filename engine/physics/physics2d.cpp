@@ -160,4 +160,6 @@ bool Physics2D::IsTouching(const Collider2D& a, const Collider2D& b) {
 
 int Physics2D::contactCount() { return int(S().contacts.size()); }
 
+const std::vector<Collider2D*>& Physics2D::colliders() { return S().live; }
+
 }  // namespace engine

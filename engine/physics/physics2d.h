@@ -14,6 +14,8 @@
 // A collider that is disabled, or whose object is switched off or destroyed, ends its contacts
 // at once: the other side, and those components of its own object that are still live, hear
 // OnTriggerExit2D. An object for which Destroy was asked counts as gone from the next step on.
+#include <vector>
+
 #include "engine/physics/collider2d.h"
 
 namespace engine {
@@ -27,6 +29,8 @@ class Physics2D {
   static void Step();
   static bool IsTouching(const Collider2D& a, const Collider2D& b);
   static int contactCount();
+  // Enabled colliders on active objects, in creation order (picking reads them).
+  static const std::vector<Collider2D*>& colliders();
 
  private:
   friend class Collider2D;

@@ -1,10 +1,10 @@
 // Screenshots: the frame just drawn, read back before it is shown, written as a PNG.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <vector>
 
 #include "engine/io/files.h"
+#include "engine/render/png_encoder.h"
 #include "engine/render/render_internal.h"
 
 namespace engine::render_internal {
@@ -20,23 +20,14 @@ bool WriteScreenshot(SDL_Renderer* r, int w, int h, const std::string& path, std
     error = std::string("could not read the picture back: ") + SDL_GetError();
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    error = SDL_GetError();
-    return false;
-  }
   // Encode into memory, then write the file atomically: a screenshot is whole or absent.
-  std::vector<std::uint8_t> png(pixels.size() + pixels.size() / 8 + std::size_t(h) * 8 + 65536);
-  SDL_RWops* rw = SDL_RWFromMem(png.data(), int(png.size()));
-  const int rc = rw ? IMG_SavePNG_RW(s, rw, 0) : -1;
-  const Sint64 size = rw ? SDL_RWtell(rw) : -1;
-  if (rw) SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  if (rc != 0 || size <= 0) {
-    error = std::string("could not encode the PNG: ") + IMG_GetError();
+  std::vector<std::uint8_t> png;
+  try {
+    png = EncodePng(w, h, pixels.data(), w * 4);
+  } catch (const std::exception& e) {
+    error = e.what();
     return false;
   }
-  png.resize(std::size_t(size));
   try {
     Files::WriteAtomic(path, png);
   } catch (const std::exception& e) {

@@ -37,6 +37,9 @@ void ComponentCalls::PointerExit(Component& c, PointerEventData& e) { GUARDED(On
 void ComponentCalls::PointerDown(Component& c, PointerEventData& e) { GUARDED(OnPointerDown, e); }
 void ComponentCalls::PointerUp(Component& c, PointerEventData& e) { GUARDED(OnPointerUp, e); }
 void ComponentCalls::PointerClick(Component& c, PointerEventData& e) { GUARDED(OnPointerClick, e); }
+void ComponentCalls::MouseDown(Component& c) { GUARDED(OnMouseDown); }
+void ComponentCalls::MouseDrag(Component& c) { GUARDED(OnMouseDrag); }
+void ComponentCalls::MouseUp(Component& c) { GUARDED(OnMouseUp); }
 void ComponentCalls::TriggerEnter(Component& c, Collider2D& o) { GUARDED(OnTriggerEnter2D, o); }
 void ComponentCalls::TriggerStay(Component& c, Collider2D& o) { GUARDED(OnTriggerStay2D, o); }
 void ComponentCalls::TriggerExit(Component& c, Collider2D& o) { GUARDED(OnTriggerExit2D, o); }

@@ -62,6 +62,12 @@ class Component : public Object {
   virtual void OnPointerDown(PointerEventData&) {}
   virtual void OnPointerUp(PointerEventData&) {}
   virtual void OnPointerClick(PointerEventData&) {}
+  // Mouse calls for components on objects with a 2D hit area (a Collider2D), seen through the
+  // main camera (engine/physics/world_pointer.h): the left button went down over the area, is
+  // held after that (once a frame, wherever the pointer is), went up.
+  virtual void OnMouseDown() {}
+  virtual void OnMouseDrag() {}
+  virtual void OnMouseUp() {}
   // 2D trigger contacts, from the fixed step.
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerStay2D(Collider2D&) {}
@@ -92,6 +98,9 @@ struct ComponentCalls {
   static void PointerDown(Component& c, PointerEventData& e);
   static void PointerUp(Component& c, PointerEventData& e);
   static void PointerClick(Component& c, PointerEventData& e);
+  static void MouseDown(Component& c);
+  static void MouseDrag(Component& c);
+  static void MouseUp(Component& c);
   static void TriggerEnter(Component& c, Collider2D& other);
   static void TriggerStay(Component& c, Collider2D& other);
   static void TriggerExit(Component& c, Collider2D& other);

@@ -36,7 +36,7 @@ TEST(FrameOrder, SystemsRunAtTheirSlotsWhateverOrderTheyStartedIn) {
   // What one frame must look like: step 1's input systems, the fixed step's contacts, Update,
   // animators then UI layout, LateUpdate, drawing, then the end of the frame.
   const std::vector<std::string> expected = {"window size", "audio",  "scripted input", "ui events",
-                                             "adverts",     "trigger contacts",       "Update",
+                                             "world pointer", "adverts",     "trigger contacts",       "Update",
                                              "animators and tweens", "ui layout", "LateUpdate",
                                              "renderer",    "audio commit", "frame end"};
   std::vector<FrameSlot> forward = AllSlots(), backward = AllSlots(), interleaved;
