@@ -22,6 +22,13 @@ inline constexpr const char* kDialogueEditorSceneName = "DialogueEditor";
 // names one, the mod's custom stage.
 inline constexpr const char* kModSongStageName = "ModSongStage";
 
+// The stage editor and the character editor (tools: reached from the main menu's tools list
+// and by --scene).
+inline constexpr int kStageEditorScene = 16;
+inline constexpr int kCharacterEditorScene = 17;
+inline constexpr const char* kStageEditorSceneName = "StageEditor";
+inline constexpr const char* kCharacterEditorSceneName = "CharacterEditor";
+
 // The build indexes the tools list looks at, first and last.
 inline constexpr int kFirstToolScene = 3;
 inline constexpr int kLastToolScene = 63;

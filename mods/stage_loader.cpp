@@ -2,14 +2,12 @@
 
 #include <stdexcept>
 
-#include "core/global_data_sfutt.h"
 #include "core/mod_images.h"
-#include "core/texture_atlas_xml.h"
-#include "engine/anim/sprite_sheet.h"
 #include "engine/io/asset_resolver.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "mods/runtime_level_object.h"
+#include "mods/sheet_file.h"
 #include "play/stage_settings.h"
 
 namespace Gloamreel {
@@ -17,43 +15,16 @@ namespace {
 
 using engine::AssetResolver;
 
-engine::SpriteSheetData SheetData(const TextureAtlasXml& atlas) {
-  engine::SpriteSheetData d;
-  d.imagePath = atlas.imagePath.value_or("");
-  for (const SubTextureXml& s : atlas.frame) {
-    engine::SpriteSheetFrame f;
-    f.name = s.name.value_or("");
-    f.x = s.x, f.y = s.y, f.width = s.width, f.height = s.height;
-    f.frameX = s.frameX, f.frameY = s.frameY, f.frameWidth = s.frameWidth, f.frameHeight = s.frameHeight;
-    d.frames.push_back(std::move(f));
-  }
-  return d;
-}
-
 // The frames of an animated object: its sheet description beside its image, and the sheet
 // image that names, cut as characters' frames are. `imageFile` and `image` are the object's
 // own picture, reused when the sheet names the same file.
 void LoadFrames(RuntimeLevelObject& object, const AssetResolver& folder, const std::string& imageName,
                 const std::string& imageFile, const std::shared_ptr<engine::Texture>& image) {
-  const std::string xml = folder.Resolve(ExportableLevelObject::SheetXmlName(imageName), AssetResolver::Names::Plain);
-  engine::Log::Info(xml);
-  const std::optional<TextureAtlasXml> atlas = GlobalDataSfutt::ImportXml<TextureAtlasXml>(xml);
-  if (!atlas) throw std::runtime_error("\"" + xml + "\" cannot be read as a sprite sheet");
-  if (atlas->frame.size() > ModImages::kMaxFrames)
-    throw std::runtime_error("\"" + xml + "\" has " + std::to_string(atlas->frame.size()) +
-                             " frames; a sheet may have at most " + std::to_string(ModImages::kMaxFrames));
-  if (!atlas->imagePath || atlas->imagePath->empty()) throw std::runtime_error("\"" + xml + "\" names no sheet image");
-  std::string sheetFile;
-  try {
-    sheetFile = folder.Resolve(*atlas->imagePath);
-  } catch (const std::exception& e) {
-    throw std::runtime_error("\"" + xml + "\": its image " + e.what());
-  }
-  const auto texture = sheetFile == imageFile ? image : ModImages::LoadTexture(sheetFile);
-  auto sheet = engine::SpriteSheet::FromData(SheetData(*atlas), texture, xml, engine::SheetRules::Mod);
-  object.frames = sheet->CutFrames();
-  object.frameNames.clear();
-  for (const auto& f : sheet->frames()) object.frameNames.push_back(f.name);
+  const std::string xmlName = ExportableLevelObject::SheetXmlName(imageName);
+  engine::Log::Info(folder.Resolve(xmlName, AssetResolver::Names::Plain));
+  SheetFile sheet = SheetFile::Load(folder, xmlName, imageFile, image);
+  object.frames = std::move(sheet.frames);
+  object.frameNames = std::move(sheet.frameNames);
 }
 
 }  // namespace

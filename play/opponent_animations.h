@@ -4,9 +4,18 @@
 // from a mod is drawn by the frame player AnimationSystem, and starts its "idle" every second
 // beat while it is not singing. A sing restarts "Enemy " + name (built-in) or plays the custom
 // character's animation once; 0.4 s after the last sing the opponent goes back to idle.
+//
+// A custom character's frames are shown moved by the pivots recorded for them in the character
+// editor (the record's per-frame offsets, in world units at the character's scale): each frame
+// with a pivot is drawn that far from where it would stand, frames without one stay where they
+// are. The frames are the character's own sprites with the pivot moved, never copies of pixels.
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
@@ -30,6 +39,9 @@ class opponentAnimations : public engine::Component {
   void Initialize(bool customChar, int currentChar);
   // "Sing Left" ... "Sing Right".
   void PlayAnimation(const std::string& animationName);
+  // The frames a custom animation shows, moved by their pivots (null when the animation has no
+  // pivot to apply, and plays as the character holds it).
+  const std::vector<std::shared_ptr<engine::Sprite>>* PlacedFrames(const std::string& animName) const;
 
  protected:
   void Start() override;
@@ -41,7 +53,9 @@ class opponentAnimations : public engine::Component {
   void BeatStuff();
   void PlayCustom(const std::string& animName);
   engine::Routine BackToIdle();
+  void PlaceFrames();
   engine::Subscription beatHandler_;
+  std::map<std::string, std::vector<std::shared_ptr<engine::Sprite>>> placed_;
 };
 
 }  // namespace Gloamreel

@@ -5,6 +5,10 @@
 #include "core/song_results.h"
 #include "core/songdata.h"
 #include "engine/platform/advert.h"
+#include "editors/editor_question.h"
+#include "editors/level_creator_manager.h"
+#include "editors/level_editor_manager.h"
+#include "editors/piviot_editor.h"
 #include "engine/platform/file_browser.h"
 #include "menus/freeplay_item.h"
 #include "menus/menu_menager.h"
@@ -51,6 +55,11 @@ void GameStatics::ResetAll() {
   MenuMenager::ResetAll();
   OptionsMenu::ResetAll();
   freeplayItem::ResetAll();
+  // The editors.
+  LevelCreatorManager::ResetAll();
+  LevelEditorManager::ResetAll();
+  PiviotEditor::ResetAll();
+  EditorQuestion::ResetAll();
   // The scenes' own.
   TestStage::ResetAll();
   PlaySceneArt::ResetCache();

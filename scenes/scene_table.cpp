@@ -7,6 +7,8 @@
 #include "scenes/play_scene.h"
 #include "scenes/stages/mod_song_stage.h"
 #include "scenes/stages/stage_builder.h"
+#include "scenes/character_editor_scene.h"
+#include "scenes/stage_editor_scene.h"
 #include "scenes/test_stage.h"
 
 namespace Gloamreel {
@@ -22,6 +24,8 @@ void RegisterScenes() {
   RegisterStockStages();
   RegisterModSongStage();
   TestStage::Register();
+  RegisterStageEditorScene();
+  RegisterCharacterEditorScene();
 }
 
 }  // namespace Gloamreel

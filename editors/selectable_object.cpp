@@ -1,0 +1,116 @@
+#include "editors/selectable_object.h"
+
+#include "editors/animation_player.h"
+#include "editors/editor_question.h"
+#include "editors/level_editor_manager.h"
+#include "editors/piviot_editor.h"
+#include "engine/input/input.h"
+#include "engine/io/asset_resolver.h"
+#include "engine/physics/world_pointer.h"
+#include "engine/platform/file_browser.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input_field.h"
+#include "mods/frame_animations.h"
+#include "mods/sheet_file.h"
+#include "play/animation_system.h"
+
+namespace Gloamreel {
+
+void SelectableObject::Awake() {
+  if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
+  area_ = GetComponent<engine::BoxCollider2D>();
+  if (!area_) {
+    auto* box = gameObject().AddComponent<engine::BoxCollider2D>();
+    box->isTrigger = false;  // a hit area for the mouse, no trigger contacts
+    area_ = box;
+  }
+}
+
+void SelectableObject::LateUpdate() {
+  if (engine::BoxCollider2D* box = area_.Get()) box->FitToSprite();
+}
+
+void SelectableObject::OnMouseDown() {
+  if (LevelEditorManager* m = LevelEditorManager::Instance.Get()) m->SelectObject(&gameObject(), this);
+}
+
+void SelectableObject::OnMouseDrag() {
+  if (!PiviotEditor::editingPiviot) return;
+  const engine::Vector3 at = engine::WorldPointer::MouseWorldPosition();
+  transform().SetPosition({at.x, at.y, 0});
+  dragging = true;
+}
+
+void SelectableObject::OnMouseUp() { dragging = false; }
+
+void SelectableObject::PlayNew(const std::string& animID, int charID) { PlayNew(animID, charID, false); }
+
+void SelectableObject::PlayNew(const std::string& animID, int charID, bool loop) {
+  if (AnimationSystem* player = AnimationSystem::instance.Get()) player->Play(spriteRenderer.Get(), animID, charID, loop);
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> SelectableObject::Row(int r) const {
+  if (r < 0 || r >= int(animations.size()) || r >= int(nFramesPerAnim.size())) return {};
+  const auto& row = animations[std::size_t(r)];
+  return std::vector<std::shared_ptr<engine::Sprite>>(row.begin(), row.begin() + std::ptrdiff_t(nFramesPerAnim[std::size_t(r)]));
+}
+
+void SelectableObject::PlayRow(int r) {
+  if (AnimationSystem* player = AnimationSystem::instance.Get()) player->Play(spriteRenderer.Get(), Row(r), false);
+}
+
+bool SelectableObject::LoadSheet(const std::string& folder, const std::string& name, std::string& error) {
+  SheetFile sheet;
+  try {
+    sheet = SheetFile::Load(engine::AssetResolver(folder, "the character folder \"" + folder + "\""), name + ".xml");
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  const FrameAnimations groups = FrameAnimations::Order(sheet.frameNames);
+  frames = std::move(sheet.frames);
+  nAnims = int(groups.size());
+  nFramesPerAnim.clear();
+  animationNames = groups.names;
+  animations.assign(groups.size(), std::vector<std::shared_ptr<engine::Sprite>>(groups.LongestRun()));
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    nFramesPerAnim.push_back(int(groups.runs[k].count));
+    for (std::size_t c = 0; c < groups.runs[k].count; ++c) animations[k][c] = frames[groups.runs[k].first + c];
+  }
+  sheetFile = sheet.xmlFile;
+  imageFile = sheet.imageFile;
+  // Shown as its first animation's first frame until something plays.
+  if (engine::SpriteRenderer* r = spriteRenderer.Get())
+    for (const auto& f : Row(0))
+      if (f) {
+        r->sprite = f;
+        break;
+      }
+  return true;
+}
+
+void SelectableObject::Update() {
+  using engine::Input;
+  using engine::KeyCode;
+  if (!debugAnim || engine::InputField::IsTyping() || engine::FileBrowser::IsBlockingInput() ||
+      EditorQuestion::AnyAsking())
+    return;
+  struct Preview {
+    KeyCode key;
+    const char* anim;
+  };
+  static constexpr Preview kKeys[] = {{KeyCode::K, "idle"},
+                                      {KeyCode::LeftArrow, "Sing Left"},
+                                      {KeyCode::DownArrow, "Sing Down"},
+                                      {KeyCode::UpArrow, "Sing Up"},
+                                      {KeyCode::RightArrow, "Sing Right"}};
+  for (const Preview& p : kKeys) {
+    if (!Input::GetKeyDown(p.key)) continue;
+    const LevelEditorManager* m = LevelEditorManager::Instance.Get();
+    const AnimationPlayer* list = m ? m->animationPlayer.Get() : nullptr;
+    const int chosen = list ? list->ChosenIndex() : -1;
+    if (chosen >= 0) PlayNew(p.anim, chosen);
+  }
+}
+
+}  // namespace Gloamreel
