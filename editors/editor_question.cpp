@@ -34,7 +34,7 @@ engine::Routine EditorQuestion::Ask(engine::Ref<EditorQuestion> panel, std::stri
   q->shownFrame_ = engine::Time::frameCount();
   if (engine::Text* t = q->text.Get()) t->text = question;
   q->gameObject().SetActive(true);
-  co_await engine::WaitUntil{[panel, ticket] { return !panel || panel->answered_ >= ticket; }};
+  while (panel && panel->answered_ < ticket) co_await engine::NextFrame{};
   if (EditorQuestion* still = panel.Get()) *yes = still->answer_;
 }
 

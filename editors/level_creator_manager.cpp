@@ -89,7 +89,12 @@ void LevelCreatorManager::ShowAnimations(const LevelObject& object) {
 }
 
 void LevelCreatorManager::SelectObject(engine::GameObject* object, LevelObject* data) {
-  if (!object || !data) return;
+  if (!object || !data) {  // nothing: no selection
+    selectedObject.Reset();
+    selectedSelectableObject.Reset();
+    ShowSelection();
+    return;
+  }
   selectedObject = object;
   selectedSelectableObject = data;
   FillFields();

@@ -55,6 +55,7 @@ class LevelCreatorManager : public engine::Component {
   engine::Ref<EditorQuestion> question;
 
   // ---- The operations of the panel ----
+  // (nullptr: nothing selected)
   void SelectObject(engine::GameObject* object, LevelObject* data);
   void SetName(const std::string& name);
   void SetPosition();

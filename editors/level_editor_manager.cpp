@@ -103,7 +103,13 @@ void LevelEditorManager::FillFields() {
 }
 
 void LevelEditorManager::SelectObject(engine::GameObject* object, SelectableObject* data) {
-  if (!object || !data) return;
+  if (!object || !data) {  // nothing: no selection
+    selectedObject.Reset();
+    selectedSelectableObject.Reset();
+    ShowSelection();
+    if (PiviotEditor* p = PiviotEditor::instance.Get()) p->SelectionChanged();
+    return;
+  }
   selectedObject = object;
   selectedSelectableObject = data;
   FillFields();

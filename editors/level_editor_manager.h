@@ -70,6 +70,7 @@ class LevelEditorManager : public engine::Component {
   // ---- The operations of the panels ----
   void LoadCustomSprite(const std::string& path);
   void LoadXmlFile(const std::string& name);
+  // (nullptr: nothing selected)
   void SelectObject(engine::GameObject* object, SelectableObject* data);
   void SetName(const std::string& name);
   void SetPosition();
