@@ -22,7 +22,11 @@ std::shared_ptr<VantryCharacter> AnimationPlayer::Chosen() const {
   if (!d || d->options.empty()) return nullptr;
   const int v = d->value();
   if (v < 0 || v >= int(shown_.size())) return nullptr;
-  return shown_[std::size_t(v)].lock();
+  std::shared_ptr<VantryCharacter> c = shown_[std::size_t(v)].lock();
+  // Only a character the game still has.
+  for (const auto& known : GlobalDataSfutt::customCharacters)
+    if (c && known == c) return c;
+  return nullptr;
 }
 
 int AnimationPlayer::ChosenIndex() const {
@@ -37,10 +41,21 @@ int AnimationPlayer::ChosenIndex() const {
 void AnimationPlayer::UpdateCharacterList() {
   engine::Dropdown* d = charList.Get();
   if (!d) return;
-  const std::shared_ptr<VantryCharacter> before = Chosen();
+  // What the list showed as chosen, whether or not the game still has it.
+  std::shared_ptr<VantryCharacter> before;
+  if (d->value() >= 0 && d->value() < int(shown_.size())) before = shown_[std::size_t(d->value())].lock();
+  const bool hadChoice = before != nullptr;
   shown_.clear();
   std::vector<std::string> names;
   int keep = -1;
+  for (const auto& c : GlobalDataSfutt::customCharacters)
+    if (c && c == before) keep = 0;
+  // The character chosen before is gone: nothing is chosen until the modder chooses again
+  // (never another character in its place).
+  if (hadChoice && keep < 0) {
+    shown_.emplace_back();
+    names.push_back("(choose a character)");
+  }
   for (const auto& c : GlobalDataSfutt::customCharacters) {
     if (c && c == before) keep = int(shown_.size());
     shown_.push_back(c);
@@ -50,17 +65,21 @@ void AnimationPlayer::UpdateCharacterList() {
   d->AddOptions(names);
   d->SetValueWithoutNotify(keep >= 0 ? keep : 0);
   d->RefreshShownValue();
-  if (Chosen() != before) Changed();
+  if (Chosen() != before || keep < 0) Changed();
 }
 
 void AnimationPlayer::Choose(int index) {
   const auto& list = GlobalDataSfutt::customCharacters;
   if (index < 0 || index >= int(list.size())) return;
+  const std::shared_ptr<VantryCharacter> wanted = list[std::size_t(index)];
   UpdateCharacterList();
-  if (engine::Dropdown* d = charList.Get()) {
-    d->SetValueWithoutNotify(index);
-    d->RefreshShownValue();
-  }
+  engine::Dropdown* d = charList.Get();
+  if (!d) return;
+  for (std::size_t i = 0; i < shown_.size(); ++i)
+    if (shown_[i].lock() == wanted) {
+      d->SetValueWithoutNotify(int(i));
+      d->RefreshShownValue();
+    }
   Changed();
 }
 
