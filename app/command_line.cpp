@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/scene_indexes.h"
+#include "core/settings_keys.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/wav_recorder.h"
 #include "engine/engine.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/time/frame_pacer.h"
 #include "app/cli_play.h"
 #include "play/load_song.h"
 #include "play/results_card.h"
@@ -163,6 +165,8 @@ static int RunGame(const Options& o) {
   engine::Engine::Init(eo);
   engine::RendererOptions ro;
   ro.headless = o.headless;
+  namespace keys = Gloamreel::settings_keys;
+  ro.vsync = engine::Settings::GetInt(keys::kVsync.key, keys::kVsync.intDefault) != 0;
   if (!engine::Renderer::Init(ro)) {
     std::fprintf(stderr, "gloamreel: could not start drawing (see the log)\n");
     return 1;
@@ -228,11 +232,20 @@ static int RunGame(const Options& o) {
   // (without --frames, the first frame).
   const long shotFrame = o.screenshot.empty() ? -1 : o.frames > 0 ? o.frames - 1 : 0;
   bool shotTaken = false;
+  // In a window the frames keep to the display (vsync) or to the frame-rate cap; headless runs
+  // go as fast as they can on their fixed step.
+  engine::FramePacer pacer;
   for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
     if (frame == shotFrame) engine::Renderer::RequestScreenshot(o.screenshot);
     engine::Engine::RunFrame();
     if (frame == shotFrame) shotTaken = true;
     if (engine::Engine::quitRequested()) break;
+    if (!o.headless) {
+      pacer.Configure(engine::Renderer::vsync(),
+                      engine::Settings::GetInt(keys::kFrameRateCap.key, keys::kFrameRateCap.intDefault),
+                      engine::Renderer::displayRefreshRate());
+      pacer.FrameDone();
+    }
   }
   int rc = 0;
   if (!o.screenshot.empty()) {

@@ -38,6 +38,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/time/frame_pacer.h"
 #include "engine/time/clock.h"
 #include "play/health_bar.h"
 #include "play/load_song.h"
@@ -225,8 +226,9 @@ void Measure(window_bench::Figures& f) {
     }
   });
 
-  // 60 frames per second.
-  auto next = Steady::now();
+  // 60 frames a second, as the game's frame-rate cap paces them.
+  engine::FramePacer pacer;
+  pacer.Configure(false, 60, 60);
   engine::SceneManager::LoadScene(kPlayScene);
   const auto giveUp = Steady::now() + std::chrono::seconds(int(kNotes * kSpacingMs / 1000) + 90);
   while (Steady::now() < giveUp) {
@@ -239,9 +241,7 @@ void Measure(window_bench::Figures& f) {
       if (HealthBar* hb = HealthBar::instance.Get()) hb->hp = 100;
       if (song->songFinished() || ms > presses.back().noteMs + 1000) break;
     }
-    next += std::chrono::microseconds(16667);
-    if (next < Steady::now()) next = Steady::now();
-    std::this_thread::sleep_until(next);
+    pacer.FrameDone();
   }
   stop = true;
   send.join();

@@ -37,6 +37,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/time/frame_pacer.h"
 #include "engine/time/time.h"
 #include "play/load_song.h"
 #include "play/player.h"
@@ -97,14 +98,14 @@ struct WindowedGame {
   }
 };
 
-// Frames at 60 per second: runs one, then waits for the next sixtieth. Returns the frame's work.
-double PacedFrame(Steady::time_point& next) {
+// Frames at 60 per second, paced as the game paces them with its cap (Xvfb has no vertical
+// blank): runs one, then waits for the next. Returns the frame's work.
+double PacedFrame(engine::FramePacer& pacer) {
   const auto t0 = Steady::now();
   engine::Engine::RunFrame();
   const double work = std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
-  next += std::chrono::microseconds(16667);
-  if (next < Steady::now()) next = Steady::now();
-  std::this_thread::sleep_until(next);
+  pacer.Configure(false, 60, 60);
+  pacer.FrameDone();
   return work;
 }
 
@@ -118,8 +119,8 @@ void MainMenuFirstStart(window_bench::Figures& f) {
   WindowedGame game;
   engine::SceneManager::LoadScene(kMenuScene);
   game.keys->downs = {{3.0, engine::KeyCode::Return}};
-  auto next = Steady::now();
-  while (engine::Time::realtimeSinceStartup() < 8.0) PacedFrame(next);
+  engine::FramePacer pacer;
+  while (engine::Time::realtimeSinceStartup() < 8.0) PacedFrame(pacer);
   f["peak_mb"] = window_bench::PeakResidentMb();
   f["decodes"] = double(engine::Texture::decodeCount());
 }
@@ -140,9 +141,9 @@ void PlaySong(const std::string& title, double seconds, window_bench::Figures& f
   std::uint64_t decodes0 = 0, uploads0 = 0;
   bool started = false;
   Steady::time_point startedAt, last;
-  auto next = Steady::now();
+  engine::FramePacer pacer;
   for (;;) {
-    const double w = PacedFrame(next);
+    const double w = PacedFrame(pacer);
     LoadSong* song = LoadSong::instance.Get();
     const auto now = Steady::now();
     if (!song) {

@@ -129,7 +129,7 @@ void UpdateFrame(benchmark::State& state) {
   engine::testing::Harness h(Step(1.0 / 60));
   ResetGame(h);
   Player::demoMode = true;
-  TestStage::SetSong(LongHoldChart(notes), TestStage::SilentClip(2 + notes * 0.1 + 10));
+  TestStage::SetSong(LongHoldChart(notes), TestStage::SilentClip(60));  // the frames measured lie in its first seconds
   h.LoadScene(kPlayScene);
   if (!h.RunUntil([] { return LoadSong::instance && LoadSong::instance->songStarted; }, 20000)) {
     state.SkipWithError("the song did not start");

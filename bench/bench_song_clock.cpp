@@ -26,6 +26,7 @@
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
+#include "engine/time/frame_pacer.h"
 #include "play/load_song.h"
 #include "play/player.h"
 #include "scenes/game_statics.h"
@@ -90,7 +91,9 @@ void Measure(window_bench::Figures& f) {
   reads.reserve(20000);
 
   engine::SceneManager::LoadScene(kPlayScene);
-  auto next = Steady::now();
+  // 60 frames a second, as the game's frame-rate cap paces them.
+  engine::FramePacer pacer;
+  pacer.Configure(false, 60, 60);
   const auto giveUp = Steady::now() + std::chrono::seconds(int(kSongSeconds) + 60);
   while (Steady::now() < giveUp) {
     engine::Engine::RunFrame();
@@ -102,9 +105,7 @@ void Measure(window_bench::Figures& f) {
       reads.emplace_back((a + b) / 2, ms);
       if (ms >= kSongSeconds * 1000) break;
     }
-    next += std::chrono::microseconds(16667);
-    if (next < Steady::now()) next = Steady::now();
-    std::this_thread::sleep_until(next);
+    pacer.FrameDone();
   }
   engine::Audio::mixer().SetTap(nullptr);
   std::vector<Block> b;

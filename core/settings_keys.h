@@ -24,7 +24,18 @@
 //  - "interstitialsOn": nothing in the game (the engine's adverts read it). This is a desktop
 //    build: the cards that interrupt the game uninvited (on the main menu, on pausing, after a
 //    song, at game over) show only when it is 1. Rewarded cards, which the player asks for,
-//    are not affected.
+//    are not affected;
+//  - "audioOffsetMs", "visualOffsetMs": the controls-and-sound panel (the audio offset also by
+//    its tap-along calibration); read by the play scene when its song starts. The audio offset
+//    holds the song stopwatch that times the notes that many milliseconds behind the music as
+//    it is heard (positive when the sound reaches the player late: wireless headphones, a slow
+//    sound system); the visual offset draws the notes that many milliseconds early (positive
+//    when the screen shows them late), and never changes when a note is judged. 0 keeps both
+//    as they are;
+//  - "vsync", "frameRateCap": the controls-and-sound panel; read by the window at start-up and
+//    whenever they change. With "vsync" 1 each frame waits for the display; with 0, or where the
+//    display does not wait (software renderers, virtual displays), the game waits instead, to
+//    "frameRateCap" frames a second (0: the display's own rate, 60 when it says none).
 #include <array>
 #include <string>
 #include <string_view>
@@ -95,6 +106,13 @@ inline constexpr SettingKey kModPageUrl{"modPageUrl", SettingType::String, 0, 0.
                                         "https://gloamreel.example/mods"};
 inline constexpr SettingKey kAdvertsOff{"advertsOff", SettingType::Int, 0};
 inline constexpr SettingKey kInterstitialsOn{"interstitialsOn", SettingType::Int, 0};
+// Calibration, in whole milliseconds (see above); the panel keeps them within kMaxOffsetMs.
+inline constexpr SettingKey kAudioOffsetMs{"audioOffsetMs", SettingType::Int, 0};
+inline constexpr SettingKey kVisualOffsetMs{"visualOffsetMs", SettingType::Int, 0};
+inline constexpr int kMaxOffsetMs = 500;
+// Frame pacing: 0 off, anything else on; frames a second (0: the display's rate).
+inline constexpr SettingKey kVsync{"vsync", SettingType::Int, 1};
+inline constexpr SettingKey kFrameRateCap{"frameRateCap", SettingType::Int, 0};
 
 inline constexpr const char* kAppIdentifier = "org.gloamreel.Gloamreel";
 
@@ -104,7 +122,7 @@ inline constexpr std::array<SettingKey, 8> kLaneKeys = {kLeft,    kDown,    kUp,
                                                         kSecLeft, kSecDown, kSecUp, kSecRight};
 
 // Every fixed key (the week keys are prefixes, listed too).
-inline constexpr std::array<SettingKey, 22> kAll = {
+inline constexpr std::array<SettingKey, 26> kAll = {
     kLeft,          kDown,           kUp,
     kRight,         kSecLeft,        kSecDown,
     kSecUp,         kSecRight,       kVolume,
@@ -112,7 +130,8 @@ inline constexpr std::array<SettingKey, 22> kAll = {
     kNoteControlType, kSelectedDifficulty, kWeekScorePrefix,
     kWeekResumePrefix, kModWeekScorePrefix, kModWeekResumePrefix,
     kAppStoreUrl,   kModPageUrl,     kAdvertsOff,
-    kInterstitialsOn};
+    kInterstitialsOn, kAudioOffsetMs, kVisualOffsetMs,
+    kVsync,         kFrameRateCap};
 
 // The table's entry for a stored key: an exact key, or a prefix followed by what its form
 // wants (digits for a week, anything for a mod week); nullptr for a key the game does not use.

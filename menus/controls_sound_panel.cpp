@@ -1,11 +1,14 @@
 #include "menus/controls_sound_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/input/input.h"
 #include "engine/io/settings.h"
 #include "engine/time/time.h"
+#include "engine/render/renderer.h"
+#include "menus/audio_calibration.h"
 #include "menus/menu_menager.h"
 #include "menus/options_menu.h"
 #include "core/settings_keys.h"
@@ -79,12 +82,15 @@ void ControlsSoundPanel::OnEnable() {
   if (volumeSlider)
     volumeListener_ = volumeSlider->onValueChanged.Subscribe(*this, [this](float v) { SetVolume(v); });
   if (ghostToggle) ghostListener_ = ghostToggle->onValueChanged.Subscribe(*this, [this](bool on) { SetGhostTapping(on); });
+  if (vsyncToggle) vsyncListener_ = vsyncToggle->onValueChanged.Subscribe(*this, [this](bool on) { SetVsync(on); });
   Refresh();
 }
 
 void ControlsSoundPanel::OnDisable() {
   volumeListener_.Cancel();
   ghostListener_.Cancel();
+  vsyncListener_.Cancel();
+  if (calibrationScreen) calibrationScreen->SetActive(false);
   capturing_ = -1;
   MenuMenager::ReleaseKeys(this);
 }
@@ -99,6 +105,17 @@ void ControlsSoundPanel::Refresh() {
   if (volumeText) volumeText->text = std::to_string(int(std::lround(std::fmax(0.f, std::fmin(1.f, volume)) * 100))) + "%";
   if (ghostToggle)
     ghostToggle->SetIsOnWithoutNotify(engine::Settings::GetInt(keys::kGhostTapping.key, keys::kGhostTapping.intDefault) != 0);
+  auto ms = [](const SettingKey& k) {
+    const int v = engine::Settings::GetInt(k.key, k.intDefault);
+    return (v > 0 ? "+" : "") + std::to_string(v) + " ms";
+  };
+  if (audioOffsetText) audioOffsetText->text = ms(keys::kAudioOffsetMs);
+  if (visualOffsetText) visualOffsetText->text = ms(keys::kVisualOffsetMs);
+  if (vsyncToggle) vsyncToggle->SetIsOnWithoutNotify(engine::Settings::GetInt(keys::kVsync.key, keys::kVsync.intDefault) != 0);
+  if (frameCapText) {
+    const int cap = engine::Settings::GetInt(keys::kFrameRateCap.key, keys::kFrameRateCap.intDefault);
+    frameCapText->text = cap > 0 ? std::to_string(cap) + " a second" : "Display";
+  }
   for (int r = 0; r < kRows; ++r)
     if (rowMarks[r]) rowMarks[r]->color = r != selected_ ? kMarkOff : r < kBindingRows ? kMarkOn : kRowMarkOn;
   ShowHint();
@@ -111,6 +128,10 @@ void ControlsSoundPanel::ShowHint() {
     hintText->text = std::string("Press the new ") + (capturing_ < 4 ? "main" : "second") + " key for " +
                      kLaneNames[lane] + "   (Esc: keep the old one)";
     if (!refusal_.empty()) hintText->text = refusal_ + "   (Esc: keep the old one)";
+  } else if (selected_ == kAudioOffsetRow) {
+    hintText->text = "\xE2\x86\x90 \xE2\x86\x92: change   Enter: tap along to measure it   Esc: done";
+  } else if (selected_ == kVisualOffsetRow || selected_ == kFrameCapRow || selected_ == kVolumeRow) {
+    hintText->text = "\xE2\x86\x90 \xE2\x86\x92: change   Arrows: choose   Esc: done";
   } else {
     hintText->text = "Arrows: choose   Enter: change   Esc: done";
   }
@@ -145,10 +166,42 @@ void ControlsSoundPanel::SetGhostTapping(bool on) {
   Refresh();
 }
 
+void ControlsSoundPanel::SetAudioOffset(int ms) {
+  engine::Settings::SetInt(keys::kAudioOffsetMs.key, std::clamp(ms, -keys::kMaxOffsetMs, keys::kMaxOffsetMs));
+  Refresh();
+}
+
+void ControlsSoundPanel::SetVisualOffset(int ms) {
+  engine::Settings::SetInt(keys::kVisualOffsetMs.key, std::clamp(ms, -keys::kMaxOffsetMs, keys::kMaxOffsetMs));
+  Refresh();
+}
+
+void ControlsSoundPanel::SetVsync(bool on) {
+  engine::Settings::SetInt(keys::kVsync.key, on ? 1 : 0);
+  engine::Renderer::SetVSync(on);
+  Refresh();
+}
+
+void ControlsSoundPanel::SetFrameCap(int fps) {
+  engine::Settings::SetInt(keys::kFrameRateCap.key, std::max(0, fps));
+  Refresh();
+}
+
+void ControlsSoundPanel::OpenCalibration() {
+  if (!calibrationScreen) return;
+  if (auto* c = calibrationScreen->GetComponent<AudioCalibration>()) c->returnKeysTo = this;
+  calibrationScreen->SetActive(true);
+}
+
+bool ControlsSoundPanel::calibrating() const { return calibrationScreen && calibrationScreen->activeSelf(); }
+
 void ControlsSoundPanel::ResetDefaults() {
   for (const SettingKey& k : keys::kLaneKeys) engine::Settings::SetInt(k.key, k.intDefault);
   engine::Settings::SetFloat(keys::kVolume.key, keys::kVolume.floatDefault);
   engine::Settings::SetInt(keys::kGhostTapping.key, keys::kGhostTapping.intDefault);
+  for (const SettingKey& k : {keys::kAudioOffsetMs, keys::kVisualOffsetMs, keys::kVsync, keys::kFrameRateCap})
+    engine::Settings::SetInt(k.key, k.intDefault);
+  engine::Renderer::SetVSync(keys::kVsync.intDefault != 0);
   MenuMenager::ApplySettings();
   capturing_ = -1;
   Refresh();
@@ -165,11 +218,24 @@ void ControlsSoundPanel::Choose(int row) {
 void ControlsSoundPanel::Activate() {
   if (selected_ < kBindingRows) BeginRebind(BindingOfRow(selected_));
   else if (selected_ == kGhostRow && ghostToggle) ghostToggle->SetIsOn(!ghostToggle->isOn());
+  else if (selected_ == kVsyncRow && vsyncToggle) vsyncToggle->SetIsOn(!vsyncToggle->isOn());
+  else if (selected_ == kAudioOffsetRow) OpenCalibration();
 }
 
 void ControlsSoundPanel::Update() {
   using engine::Input;
   if (engine::Time::frameCount() == openedFrame_) return;
+  // The tap-along screen has the keys while it is open, and the frame it closed in.
+  if (calibrating()) {
+    wasCalibrating_ = true;
+    return;
+  }
+  if (wasCalibrating_) {
+    wasCalibrating_ = false;
+    Refresh();  // it may have stored a new audio offset
+    auto* c = calibrationScreen ? calibrationScreen->GetComponent<AudioCalibration>() : nullptr;
+    if (c && c->closedFrame() == engine::Time::frameCount()) return;
+  }
   if (capturing_ >= 0) {
     if (Input::GetKeyDown(KeyCode::Escape)) {
       CancelRebind();
@@ -194,20 +260,32 @@ void ControlsSoundPanel::Update() {
     Close();
     return;
   }
+  // Down goes through the bindings a lane at a time, then row by row; Up the other way.
   if (Input::GetKeyDown(KeyCode::DownArrow)) {
     if (selected_ < kBindingRows) Choose(selected_ + 2 < kBindingRows ? selected_ + 2 : kVolumeRow);
-    else Choose(selected_ == kVolumeRow ? kGhostRow : 0);
+    else Choose(selected_ + 1 < kRows ? selected_ + 1 : 0);
   }
   if (Input::GetKeyDown(KeyCode::UpArrow)) {
-    if (selected_ == kGhostRow) Choose(kVolumeRow);
+    if (selected_ > kVolumeRow) Choose(selected_ - 1);
     else if (selected_ == kVolumeRow) Choose(kBindingRows - 2);
-    else Choose(selected_ - 2 >= 0 ? selected_ - 2 : kGhostRow);
+    else Choose(selected_ - 2 >= 0 ? selected_ - 2 : kRows - 1);
   }
   const bool left = Input::GetKeyDown(KeyCode::LeftArrow), right = Input::GetKeyDown(KeyCode::RightArrow);
   if (left || right) {
+    const int step = right ? 1 : -1;
+    auto stored = [](const SettingKey& k) { return engine::Settings::GetInt(k.key, k.intDefault); };
     if (selected_ < kBindingRows) Choose(selected_ ^ 1);
     else if (selected_ == kVolumeRow && volumeSlider)
-      volumeSlider->SetValue(volumeSlider->value() + (right ? kVolumeStep : -kVolumeStep));
+      volumeSlider->SetValue(volumeSlider->value() + float(step) * kVolumeStep);
+    else if (selected_ == kAudioOffsetRow) SetAudioOffset(stored(keys::kAudioOffsetMs) + step * kOffsetStep);
+    else if (selected_ == kVisualOffsetRow) SetVisualOffset(stored(keys::kVisualOffsetMs) + step * kOffsetStep);
+    else if (selected_ == kFrameCapRow) {
+      const int cap = stored(keys::kFrameRateCap);
+      const auto it = std::find(kFrameCaps.begin(), kFrameCaps.end(), cap);
+      const int at = it == kFrameCaps.end() ? 0 : int(it - kFrameCaps.begin());
+      const int n = int(kFrameCaps.size());
+      SetFrameCap(kFrameCaps[std::size_t(((at + step) % n + n) % n)]);
+    }
   }
   if (Input::GetKeyDown(KeyCode::Return)) Activate();
 }

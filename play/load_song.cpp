@@ -278,7 +278,11 @@ engine::Routine LoadSong::StartSong() {
   if (Countdown* c = countdown.Get()) c->CountdownStart();
   co_await engine::WaitForSeconds{Songdata::crotchet * 4.f};
 
+  namespace keys = settings_keys;
+  audioOffsetMs = float(engine::Settings::GetInt(keys::kAudioOffsetMs.key, keys::kAudioOffsetMs.intDefault));
+  visualOffsetMs = float(engine::Settings::GetInt(keys::kVisualOffsetMs.key, keys::kVisualOffsetMs.intDefault));
   stopwatch.Follow(inst.Get());
+  stopwatch.SetOffsetMilliseconds(audioOffsetMs);
   stopwatch.Restart();
   if (inst) inst->SetClip(musicClip);
   if (hasVoicesLoaded && voices) voices->SetClip(vocalClip);

@@ -59,6 +59,11 @@ class LoadSong : public engine::Component {
   // locked to the instrumental as it is heard (engine::MusicClock), so notes and music cannot
   // drift apart, and it starts when the music's first sample is heard.
   engine::MusicClock stopwatch;
+  // The player's calibration, read from the settings when the music starts (ms): the stopwatch
+  // stays audioOffsetMs behind the music as it is heard, and notes are drawn visualOffsetMs
+  // early (where they are drawn only: never when they are judged).
+  float audioOffsetMs = 0;
+  float visualOffsetMs = 0;
   engine::Stopwatch beatStopwatch;
 
   // Wired by the play scene.

@@ -93,7 +93,8 @@ void NoteLanes::SpawnNear(bool playerOne, int lane, bool atLeastOne) {
   const float now = song->songStarted ? static_cast<float>(song->stopwatch.ElapsedMilliseconds()) : 0.f;
   while (l.next < l.records.size()) {
     const NoteRecord& r = l.records[l.next];
-    const bool near = r.strumTime + Player::visualOffset - now < LeadMs(r.scrollSpeed);
+    const float drawnAt = r.strumTime + Player::visualOffset - std::max(0.f, song->visualOffsetMs);
+    const bool near = drawnAt - now < LeadMs(r.scrollSpeed);
     if (!near && !(atLeastOne && rows[std::size_t(lane)].empty())) break;
     ++l.next;
     Spawn(r);

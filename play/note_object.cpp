@@ -74,12 +74,14 @@ void NoteObject::Step() {
   if (!song) return;
   const float S = ScrollSpeed();
   const float T = strumTime + Player::visualOffset;
+  // Where the note is drawn: the player's visual offset moves its picture only.
+  const float drawnT = T - song->visualOffsetMs;
   engine::Transform& tr = transform();
 
   // Once the song has started: the rule that also holds while paused and after the music.
   if (song->songStarted) {
     const float E = static_cast<float>(song->stopwatch.ElapsedMilliseconds());
-    float y = StartedY(E, T, S);
+    float y = StartedY(E, drawnT, S);
     if (lastSusNote) y += EndPieceLift(Songdata::susStepCrotchet, S);
     const engine::Vector3 p = tr.position();
     tr.SetPosition({p.x, y, p.z});
@@ -92,7 +94,7 @@ void NoteObject::Step() {
   }
   {
     const float E = static_cast<float>(song->stopwatch.ElapsedMilliseconds());
-    float y = PlayingY(E, T, S);
+    float y = PlayingY(E, drawnT, S);
     if (lastSusNote) y += EndPieceLift(Songdata::susStepCrotchet, S);
     engine::Vector3 cam{0, 0, 0};
     if (engine::Transform* ct = cameraTransform.Get()) cam = ct->position();

@@ -1,7 +1,13 @@
 // The options menu: the captions on the left, the panel of the highlighted caption on the
 // right (touch layout, note layout with the opponent toggle), and the controls-and-sound panel
 // over everything.
+#include <algorithm>
+#include <functional>
+
 #include "engine/ui/ui_factory.h"
+#include "engine/audio/audio_source.h"
+#include "engine/io/settings.h"
+#include "menus/audio_calibration.h"
 #include "menus/control_option.h"
 #include "menus/controls_sound_panel.h"
 #include "menus/menu_list_item.h"
@@ -68,60 +74,137 @@ GameObject* LayoutPanel(engine::Transform* parent, const std::string& name, cons
   return go;
 }
 
+// A row's mark: a see-through band behind the row that shows it is the chosen one.
+void RowMark(engine::Transform* p, ControlsSoundPanel* panel, int row, const std::string& name, float y, float width,
+             float x = 600) {
+  auto* mark = Node(p, name, {x, y}, {width, 44})->AddComponent<engine::Image>();
+  mark->color = {0, 0, 0, 0};
+  mark->raycastTarget = false;
+  panel->rowMarks[std::size_t(row)] = mark;
+}
+
+// A value row: label, "-" and "+" buttons around the value, a note to the right.
+engine::Text* ValueRow(engine::Transform* p, const std::string& name, const std::string& label, float y,
+                       std::function<void(int)> step, const std::string& note) {
+  Label(p, name + "Label", label, 28, {190, y}, {300, 44}, TextAnchor::MiddleCenter);
+  TextButton(p, name + "Less", "-", {380, y}, {50, 40}, [step] { step(-1); }, 28);
+  engine::Text* value = Label(p, name + "Value", "", 28, {480, y}, {150, 44}, TextAnchor::MiddleCenter);
+  TextButton(p, name + "More", "+", {580, y}, {50, 40}, [step] { step(1); }, 28);
+  if (!note.empty()) Label(p, name + "Note", note, 20, {885, y}, {560, 40}, TextAnchor::MiddleCenter, palette::kSoftText, false);
+  return value;
+}
+
+// The tap-along screen over the controls panel.
+GameObject* BuildCalibrationScreen(engine::Transform* parent) {
+  GameObject* root = FullNode(parent, "AudioCalibration");
+  root->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};
+  auto* calibration = root->AddComponent<AudioCalibration>();
+  calibration->metronome = root->AddComponent<engine::AudioSource>();
+  engine::Image* panel = Panel(&root->transform(), "Panel", {640, 360}, {900, 420});
+  engine::Transform* p = &panel->transform();
+  calibration->titleText = Label(p, "Title", "TAP ALONG", 44, {450, 370}, {800, 60}, TextAnchor::MiddleCenter, palette::kGold);
+  Label(p, "Why", "Measures how late the music reaches you, for the audio offset.", 22, {450, 318}, {820, 36},
+        TextAnchor::MiddleCenter, palette::kSoftText, false);
+  calibration->progressText = Label(p, "Progress", "", 30, {450, 250}, {840, 50}, TextAnchor::MiddleCenter);
+  auto* light = Node(p, "Beat", {820, 370}, {36, 36})->AddComponent<engine::Image>();
+  light->color = palette::kGold;
+  light->raycastTarget = false;
+  calibration->beatLight = light;
+  calibration->resultText = Label(p, "Result", "", 28, {450, 160}, {840, 100}, TextAnchor::MiddleCenter, palette::kText, false);
+  calibration->hintText = Label(p, "Hint", "", 22, {450, 60}, {840, 36}, TextAnchor::MiddleCenter, palette::kSoftText, false);
+  root->SetActive(false);
+  return root;
+}
+
 GameObject* BuildControlsPanel(engine::Transform* parent) {
   GameObject* root = FullNode(parent, "ControlsSoundPanel");
   root->AddComponent<engine::Image>()->color = {0, 0, 0, 0.65f};
   auto* panelComponent = root->AddComponent<ControlsSoundPanel>();
-  engine::Image* panel = Panel(&root->transform(), "Panel", {640, 360}, {1040, 630});
+  engine::Image* panel = Panel(&root->transform(), "Panel", {640, 360}, {1200, 700});
   engine::Transform* p = &panel->transform();
-  Label(p, "Title", "CONTROLS & SOUND", 44, {520, 585}, {900, 60}, TextAnchor::MiddleCenter, palette::kGold);
-  Label(p, "LaneHeader", "LANE", 24, {190, 520}, {220, 36}, TextAnchor::MiddleCenter, palette::kSoftText);
-  Label(p, "MainHeader", "MAIN KEY", 24, {480, 520}, {260, 36}, TextAnchor::MiddleCenter, palette::kSoftText);
-  Label(p, "SecondHeader", "SECOND KEY", 24, {790, 520}, {260, 36}, TextAnchor::MiddleCenter, palette::kSoftText);
+  Label(p, "Title", "CONTROLS & SOUND", 40, {600, 664}, {900, 52}, TextAnchor::MiddleCenter, palette::kGold);
+  Label(p, "LaneHeader", "LANE", 22, {190, 622}, {220, 32}, TextAnchor::MiddleCenter, palette::kSoftText);
+  Label(p, "MainHeader", "MAIN KEY", 22, {480, 622}, {260, 32}, TextAnchor::MiddleCenter, palette::kSoftText);
+  Label(p, "SecondHeader", "SECOND KEY", 22, {790, 622}, {260, 32}, TextAnchor::MiddleCenter, palette::kSoftText);
 
   const char* lanes[4] = {"LEFT", "DOWN", "UP", "RIGHT"};
   for (int lane = 0; lane < 4; ++lane) {
-    const float y = 460.f - 64.f * lane;
-    Label(p, std::string("Lane ") + lanes[lane], lanes[lane], 32, {190, y}, {220, 52}, TextAnchor::MiddleCenter,
+    const float y = 576.f - 48.f * lane;
+    Label(p, std::string("Lane ") + lanes[lane], lanes[lane], 30, {190, y}, {220, 44}, TextAnchor::MiddleCenter,
           kLaneColours[lane]);
     for (int column = 0; column < 2; ++column) {
       const int row = lane * 2 + column;
       const int binding = ControlsSoundPanel::BindingOfRow(row);
       const float x = column == 0 ? 480.f : 790.f;
-      auto* mark = Node(p, "Mark " + std::to_string(row), {x, y}, {262, 60})->AddComponent<engine::Image>();
+      auto* mark = Node(p, "Mark " + std::to_string(row), {x, y}, {262, 46})->AddComponent<engine::Image>();
       mark->color = {0, 0, 0, 0};
       mark->raycastTarget = false;
       panelComponent->rowMarks[std::size_t(row)] = mark;
-      engine::Button* key = TextButton(p, "Key " + std::to_string(binding), "", {x, y}, {240, 48},
-                                       [panelComponent, binding] { panelComponent->BeginRebind(binding); }, 28);
+      engine::Button* key = TextButton(p, "Key " + std::to_string(binding), "", {x, y}, {240, 40},
+                                       [panelComponent, binding] { panelComponent->BeginRebind(binding); }, 26);
       panelComponent->keyLabels[std::size_t(binding)] = key->gameObject().children()[0]->GetComponent<engine::Text>();
     }
   }
 
-  const float volumeY = 190;
-  // The volume and ghost-tapping rows are marked across their whole width, label included.
-  auto* volumeMark = Node(p, "Mark volume", {520, volumeY}, {880, 56})->AddComponent<engine::Image>();
-  volumeMark->color = {0, 0, 0, 0};
-  volumeMark->raycastTarget = false;
-  panelComponent->rowMarks[ControlsSoundPanel::kVolumeRow] = volumeMark;
-  Label(p, "VolumeLabel", "VOLUME", 30, {190, volumeY}, {220, 48}, TextAnchor::MiddleCenter);
-  engine::Slider* slider = engine::UIFactory::CreateSlider(p, "Volume", 0, 1, 1, {420, 26});
-  engine::RectTransform::Of(slider->gameObject())->Set({0, 0}, {0, 0}, {580, volumeY}, {420, 26});
+  // The other rows are marked across their whole width, label included.
+  const float volumeY = 378;
+  RowMark(p, panelComponent, ControlsSoundPanel::kVolumeRow, "Mark volume", volumeY, 1040);
+  Label(p, "VolumeLabel", "VOLUME", 28, {190, volumeY}, {300, 44}, TextAnchor::MiddleCenter);
+  engine::Slider* slider = engine::UIFactory::CreateSlider(p, "Volume", 0, 1, 1, {420, 24});
+  engine::RectTransform::Of(slider->gameObject())->Set({0, 0}, {0, 0}, {580, volumeY}, {420, 24});
   panelComponent->volumeSlider = slider;
-  panelComponent->volumeText = Label(p, "VolumeValue", "100%", 30, {870, volumeY}, {120, 48}, TextAnchor::MiddleCenter);
+  panelComponent->volumeText = Label(p, "VolumeValue", "100%", 28, {870, volumeY}, {120, 44}, TextAnchor::MiddleCenter);
 
-  const float ghostY = 122;
-  auto* ghostMark = Node(p, "Mark ghost", {520, ghostY}, {880, 52})->AddComponent<engine::Image>();
-  ghostMark->color = {0, 0, 0, 0};
-  ghostMark->raycastTarget = false;
-  panelComponent->rowMarks[ControlsSoundPanel::kGhostRow] = ghostMark;
+  const float ghostY = 330;
+  RowMark(p, panelComponent, ControlsSoundPanel::kGhostRow, "Mark ghost", ghostY, 1040);
   panelComponent->ghostToggle =
-      MenuToggle(p, "GhostTapping", "Ghost tapping: presses that hit no note cost nothing", {520, ghostY}, {720, 40});
+      MenuToggle(p, "GhostTapping", "Ghost tapping: presses that hit no note cost nothing", {520, ghostY}, {720, 38});
 
-  panelComponent->hintText = Label(p, "Hint", "", 22, {520, 48}, {560, 40}, TextAnchor::MiddleCenter,
+  const float audioY = 276;
+  RowMark(p, panelComponent, ControlsSoundPanel::kAudioOffsetRow, "Mark audio offset", audioY, 1040);
+  panelComponent->audioOffsetText = ValueRow(
+      p, "AudioOffset", "AUDIO OFFSET", audioY,
+      [panelComponent](int step) {
+        panelComponent->SetAudioOffset(engine::Settings::GetInt(settings_keys::kAudioOffsetMs.key, 0) +
+                                       step * ControlsSoundPanel::kOffsetStep);
+      },
+      "");
+  TextButton(p, "Calibrate", "TAP ALONG TO MEASURE", {885, audioY}, {380, 40}, [panelComponent] { panelComponent->OpenCalibration(); },
+             22);
+
+  const float visualY = 228;
+  RowMark(p, panelComponent, ControlsSoundPanel::kVisualOffsetRow, "Mark visual offset", visualY, 1040);
+  panelComponent->visualOffsetText = ValueRow(
+      p, "VisualOffset", "VISUAL OFFSET", visualY,
+      [panelComponent](int step) {
+        panelComponent->SetVisualOffset(engine::Settings::GetInt(settings_keys::kVisualOffsetMs.key, 0) +
+                                        step * ControlsSoundPanel::kOffsetStep);
+      },
+      "+: notes drawn earlier (a screen that lags)");
+
+  const float vsyncY = 180;
+  RowMark(p, panelComponent, ControlsSoundPanel::kVsyncRow, "Mark vsync", vsyncY, 1040);
+  panelComponent->vsyncToggle = MenuToggle(p, "Vsync", "VSync: every frame waits for the display", {520, vsyncY}, {720, 38});
+
+  const float capY = 132;
+  RowMark(p, panelComponent, ControlsSoundPanel::kFrameCapRow, "Mark frame cap", capY, 1040);
+  panelComponent->frameCapText = ValueRow(
+      p, "FrameCap", "FRAME CAP", capY,
+      [panelComponent](int step) {
+        const auto& caps = ControlsSoundPanel::kFrameCaps;
+        const int cap = engine::Settings::GetInt(settings_keys::kFrameRateCap.key, 0);
+        const auto it = std::find(caps.begin(), caps.end(), cap);
+        const int at = it == caps.end() ? 0 : int(it - caps.begin());
+        const int n = int(caps.size());
+        panelComponent->SetFrameCap(caps[std::size_t(((at + step) % n + n) % n)]);
+      },
+      "used when vsync is off or does nothing");
+
+  panelComponent->hintText = Label(p, "Hint", "", 22, {600, 44}, {640, 36}, TextAnchor::MiddleCenter,
                                    palette::kSoftText, false);
-  TextButton(p, "Defaults", "DEFAULTS", {130, 48}, {180, 50}, [panelComponent] { panelComponent->ResetDefaults(); }, 24);
-  TextButton(p, "Done", "DONE", {910, 48}, {180, 50}, [panelComponent] { panelComponent->Close(); }, 24);
+  TextButton(p, "Defaults", "DEFAULTS", {130, 44}, {180, 46}, [panelComponent] { panelComponent->ResetDefaults(); }, 24);
+  TextButton(p, "Done", "DONE", {1070, 44}, {180, 46}, [panelComponent] { panelComponent->Close(); }, 24);
+  panelComponent->calibrationScreen = BuildCalibrationScreen(&root->transform());
   root->SetActive(false);
   return root;
 }

@@ -44,7 +44,8 @@ class MusicClock {
   double ElapsedMillisecondsExact() const;
   std::int64_t ElapsedNanoseconds() const;
   // What it showed at engine-clock time `ns` in the last few frames (an input event's time): on
-  // the line it followed at that moment; never more than it shows now.
+  // the line it followed at that moment; never more than it shows now. The clock settles its
+  // line on its first read of a frame, so read it every frame for this to be exact.
   double MillisecondsAt(std::int64_t ns) const;
   // The engine-clock time at which it shows (or showed) `ms` on this frame's line: the inverse
   // of MillisecondsAt, never later than now.

@@ -248,6 +248,23 @@ void Renderer::SetFullscreen(bool on) {
 }
 bool Renderer::fullscreen() { return R().fullscreen; }
 
+void Renderer::SetVSync(bool on) {
+  auto& s = R();
+  s.options.vsync = on;
+  if (!s.window || !s.renderer) return;
+  if (SDL_RenderSetVSync(s.renderer, on ? 1 : 0) != 0)
+    Log::Warning(std::string("Could not switch vsync ") + (on ? "on" : "off") + ": " + SDL_GetError());
+}
+bool Renderer::vsync() { return R().window && R().options.vsync; }
+
+double Renderer::displayRefreshRate() {
+  auto& s = R();
+  if (!s.window) return 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(s.window, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+  return double(mode.refresh_rate);
+}
+
 SDL_Renderer* Renderer::sdlRenderer() { return R().renderer; }
 SDL_Window* Renderer::window() { return R().window; }
 

@@ -74,6 +74,13 @@ class Renderer {
   static void SetFullscreen(bool fullscreen);
   static bool fullscreen();
 
+  // Whether presents wait for the display (the window's renderer only; asked at Init by
+  // RendererOptions::vsync). The display may not honour it: see engine::FramePacer.
+  static void SetVSync(bool on);
+  static bool vsync();
+  // The refresh rate of the window's display in Hz; 0 when unknown (headless, no mode).
+  static double displayRefreshRate();
+
   static SDL_Renderer* sdlRenderer();
   static SDL_Window* window();
 };
