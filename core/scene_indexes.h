@@ -10,6 +10,8 @@ inline constexpr int kPlayScene = 1;
 inline constexpr int kGameOverScene = 2;
 // The chart editor; the play scene's debug key opens it on the song being played.
 inline constexpr int kChartEditorScene = 14;
+// The lane-array player: plays the chart editor's own charts.
+inline constexpr int kLaneArrayPlayerScene = 15;
 // The dialogue editor.
 inline constexpr int kDialogueEditorScene = 19;
 
@@ -17,6 +19,8 @@ inline constexpr const char* kMenuSceneName = "Menu";
 inline constexpr const char* kPlaySceneName = "Play";
 inline constexpr const char* kGameOverSceneName = "GameOver";
 inline constexpr const char* kDialogueEditorSceneName = "DialogueEditor";
+inline constexpr const char* kChartEditorSceneName = "ChartEditor";
+inline constexpr const char* kLaneArrayPlayerSceneName = "LaneArrayPlayer";
 // The stage scene a mod's song plays on (loaded by name on top of the play scene, as the stock
 // stages are): a plain stage of our own with the song's charts and tracks and, when the song
 // names one, the mod's custom stage.

@@ -33,7 +33,16 @@ namespace keys = settings_keys;
 
 void MenuMenager::Awake() {
   instance = this;
-  if (isStartMenuActive) {
+  if (backFromTool && isStartMenuActive) {
+    backFromTool = false;
+    SetActive(startMenu, false);
+    SetActive(storymodeMenu, false);
+    SetActive(freeplayMenu, false);
+    SetActive(optionsMenu, false);
+    SetActive(mainMenu, true);
+    currentMenu = 1;
+    if (MainMenu* main = mainMenuScript.Get()) main->OpenToolsList();
+  } else if (isStartMenuActive) {
     // Back from a song: the menu the player came from is shown at once. The state follows the
     // menu shown, so that its keys (Escape back to the main menu) work as they do after a
     // transition.
@@ -235,6 +244,7 @@ bool MenuMenager::KeysTaken() {
 
 void MenuMenager::ResetAll() {
   isStartMenuActive = false;
+  backFromTool = false;
   instance.Reset();
   keyOwner_.Reset();
   keysReleasedFrame_ = -1;

@@ -39,6 +39,10 @@ class MenuMenager : public engine::Component {
   engine::Ref<QuitPrompt> quitPrompt;     // the title's Escape asks through it
   // Set once the title has been passed in this process: later visits skip it.
   static inline bool isStartMenuActive = false;
+  // Set by a tool (an editor, the lane-array player) going back to the menu: the next visit
+  // shows the main menu with the tools list open, where the player came from, instead of the
+  // menu a song returns to.
+  static inline bool backFromTool = false;
   bool IsClicked = false;
 
   static inline engine::Ref<MenuMenager> instance;

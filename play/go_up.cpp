@@ -19,6 +19,18 @@ void GoUp::Start() {
 void GoUp::Update() {
   Countdown* c = countdown.Get();
   if (!c || !c->hasCountDownFinished) return;
+  if (followSongClock) {
+    if (!climbing_) {
+      climbing_ = true;
+      startY_ = transform().position().y;
+      startSeconds_ = Songdata::songPosition;
+    }
+    if (Songdata::stepCrotchet <= 0) return;
+    engine::Vector3 p = transform().position();
+    p.y = startY_ + unitsPerStep * (Songdata::songPosition - startSeconds_) / Songdata::stepCrotchet;
+    transform().SetPosition(p);
+    return;
+  }
   const float y = transform().position().y;
   engine::Tween::MoveY(&gameObject(), y + 10.f, 0.5f * Songdata::stepCrotchet);
 }

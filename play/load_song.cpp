@@ -304,7 +304,13 @@ void LoadSong::Update() {
   }
 
   if (engine::Input::GetKeyDown(engine::KeyCode::Alpha7)) LoadBuildIndex(kGameOverScene);
-  if (engine::Input::GetKeyDown(engine::KeyCode::Alpha8)) LoadBuildIndex(kChartEditorScene);
+  if (engine::Input::GetKeyDown(engine::KeyCode::Alpha8)) {
+    // The chart editor opens on the song being played (a story song is named by its week).
+    const int i = GlobalDataSfutt::currentWeekSong;
+    if (GlobalDataSfutt::isStoryMode && i >= 0 && i < int(GlobalDataSfutt::weekSongs.size()))
+      GlobalDataSfutt::songNameToLoad = GlobalDataSfutt::weekSongs[std::size_t(i)];
+    LoadBuildIndex(kChartEditorScene);
+  }
 
   // Return (the pause key) and Escape pause and go on; once the song has ended there is
   // nothing left to pause.

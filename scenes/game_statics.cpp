@@ -4,6 +4,11 @@
 #include "core/song_catalogue.h"
 #include "core/song_results.h"
 #include "core/songdata.h"
+#include "editors/chart_editor_files.h"
+#include "editors/export_song.h"
+#include "editors/leave_prompt.h"
+#include "editors/load_song_old.h"
+#include "editors/section_menager.h"
 #include "engine/platform/advert.h"
 #include "editors/editor_question.h"
 #include "editors/level_creator_manager.h"
@@ -60,6 +65,12 @@ void GameStatics::ResetAll() {
   LevelEditorManager::ResetAll();
   PiviotEditor::ResetAll();
   EditorQuestion::ResetAll();
+  // The chart editor and the lane-array player.
+  ExportSong::instance.Reset();
+  SectionMenager::instance.Reset();
+  ChartEditorFiles::ResetAll();
+  LeavePrompt::instance.Reset();
+  LoadSongOLD::ResetAll();
   // The scenes' own.
   TestStage::ResetAll();
   PlaySceneArt::ResetCache();

@@ -71,14 +71,16 @@ std::shared_ptr<engine::RuntimeAnimatorController> CountdownController() {
 
 }  // namespace
 
-void BuildCountdown(LoadSong& song) {
-  GameObject* go = GameObject::Create("3-2-1-Go");
-  song.countdown = go->AddComponent<Countdown>();
-}
+Countdown* BuildCountdownObject() { return GameObject::Create(Countdown::kObjectName)->AddComponent<Countdown>(); }
+
+void BuildCountdown(LoadSong& song) { song.countdown = BuildCountdownObject(); }
 
 void WireCountdown(LoadSong& song) {
-  Countdown* countdown = song.countdown.Get();
-  if (!countdown) return;
+  if (Countdown* countdown = song.countdown.Get()) WireCountdown(*countdown);
+}
+
+void WireCountdown(Countdown& c) {
+  Countdown* countdown = &c;
   GameObject& root = countdown->gameObject();
   auto voice = [&](const char* name, const char* sound) {
     auto* src = GameObject::Create(name, &root.transform())->AddComponent<engine::AudioSource>();

@@ -53,28 +53,10 @@ const char* kLaneName[4] = {"Left", "Down", "Up", "Right"};
 
 // ---- Helpers for UI elements (canvas units: 1280 by 720, origin bottom-left) ----
 
+using play_ui::AddBar;
 using play_ui::AddImage;
 using play_ui::AddText;
 using play_ui::Ui;
-
-// A bar that shows a value: background, then the fill from `direction`'s start to the value.
-engine::Slider* AddBar(GameObject* go, Color back, Color fill, engine::Slider::Direction direction,
-                      std::shared_ptr<engine::Sprite> backSprite = nullptr,
-                      std::shared_ptr<engine::Sprite> fillSprite = nullptr) {
-  GameObject* background = GameObject::Create("Background", &go->transform());
-  AddImage(background, back, std::move(backSprite));
-  engine::RectTransform::Of(*background)->Stretch();
-  GameObject* fillGo = GameObject::Create("Fill", &go->transform());
-  AddImage(fillGo, fill, std::move(fillSprite));
-  auto* fillRect = engine::RectTransform::Of(*fillGo);
-  fillRect->Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
-  auto* slider = go->AddComponent<engine::Slider>();
-  slider->fillRect = fillRect;
-  slider->direction = direction;
-  slider->SetInteractable(false);
-  slider->transition = engine::Selectable::Transition::None;
-  return slider;
-}
 
 // ---- The parts of the scene ----
 

@@ -31,4 +31,21 @@ engine::Image* AddImage(GameObject* go, Color color, std::shared_ptr<engine::Spr
   return img;
 }
 
+engine::Slider* AddBar(GameObject* go, Color back, Color fill, engine::Slider::Direction direction,
+                       std::shared_ptr<engine::Sprite> backSprite, std::shared_ptr<engine::Sprite> fillSprite) {
+  GameObject* background = GameObject::Create("Background", &go->transform());
+  AddImage(background, back, std::move(backSprite));
+  engine::RectTransform::Of(*background)->Stretch();
+  GameObject* fillGo = GameObject::Create("Fill", &go->transform());
+  AddImage(fillGo, fill, std::move(fillSprite));
+  auto* fillRect = engine::RectTransform::Of(*fillGo);
+  fillRect->Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto* slider = go->AddComponent<engine::Slider>();
+  slider->fillRect = fillRect;
+  slider->direction = direction;
+  slider->SetInteractable(false);
+  slider->transition = engine::Selectable::Transition::None;
+  return slider;
+}
+
 }  // namespace Gloamreel::play_ui

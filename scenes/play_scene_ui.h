@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
 namespace Gloamreel::play_ui {
@@ -32,5 +33,9 @@ engine::Text* AddText(engine::GameObject* go, int size, engine::TextAnchor align
                       engine::Color color = engine::Color::White());
 // A picture (or a plain rectangle of `color` without a sprite) that clicks go through.
 engine::Image* AddImage(engine::GameObject* go, engine::Color color, std::shared_ptr<engine::Sprite> sprite = nullptr);
+// A bar that shows a value: background, then the fill from `direction`'s start to the value.
+engine::Slider* AddBar(engine::GameObject* go, engine::Color back, engine::Color fill,
+                       engine::Slider::Direction direction, std::shared_ptr<engine::Sprite> backSprite = nullptr,
+                       std::shared_ptr<engine::Sprite> fillSprite = nullptr);
 
 }  // namespace Gloamreel::play_ui

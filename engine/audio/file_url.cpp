@@ -1,6 +1,7 @@
 #include "engine/audio/file_url.h"
 
 #include <cctype>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -65,6 +66,28 @@ bool FileUrlToPath(std::string_view url, std::string* path, std::string* error) 
   if (out == "/") return fail("the URL names no file");
   if (path) *path = std::move(out);
   return true;
+}
+
+std::string PathToFileUrl(std::string_view path) {
+  std::string absolute(path);
+  if (absolute.empty() || absolute[0] != '/') {
+    std::error_code ec;
+    const auto full = std::filesystem::absolute(std::filesystem::path(absolute), ec);
+    if (!ec) absolute = full.string();
+  }
+  static const char* kHex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (char c : absolute) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[u >> 4];
+      url += kHex[u & 15];
+    }
+  }
+  return url;
 }
 
 }  // namespace engine

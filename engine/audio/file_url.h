@@ -12,4 +12,9 @@ namespace engine {
 // False, with the reason in `error`, for other schemes, other hosts, or a path holding a NUL.
 bool FileUrlToPath(std::string_view url, std::string* path, std::string* error);
 
+// The file URL of a local path ("file:///home/me/My%20Song/Inst.ogg"): a relative path is made
+// absolute first, and every byte but letters, digits, "-._~" and "/" is percent-escaped, so
+// FileUrlToPath gives the same path back whatever the folder names hold.
+std::string PathToFileUrl(std::string_view path);
+
 }  // namespace engine

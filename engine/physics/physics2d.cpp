@@ -114,12 +114,28 @@ void Physics2D::Step() {
     if (!(r.width > 0) || !(r.height > 0)) continue;
     boxes.push_back({c, r});
   }
-  // Sweep along x: only boxes whose x ranges overlap are compared.
-  std::sort(boxes.begin(), boxes.end(), [](const Box& p, const Box& q) { return p.r.x < q.r.x; });
+  // Sweep along the axis the boxes spread farther along (for their size): only boxes whose
+  // ranges on it overlap are compared. A column of notes sweeps down its height, a row across
+  // its width, either way in n log n. The pairs are sorted afterwards, so the axis never
+  // changes the order of the calls.
+  double minX = 0, maxX = 0, minY = 0, maxY = 0, sizeX = 0, sizeY = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Rect& r = boxes[i].r;
+    minX = i ? std::min(minX, double(r.x)) : r.x;
+    maxX = i ? std::max(maxX, double(r.x)) : r.x;
+    minY = i ? std::min(minY, double(r.y)) : r.y;
+    maxY = i ? std::max(maxY, double(r.y)) : r.y;
+    sizeX += r.width;
+    sizeY += r.height;
+  }
+  const bool alongY = (maxY - minY) * sizeX > (maxX - minX) * sizeY;
+  auto start = [alongY](const Rect& r) { return alongY ? r.y : r.x; };
+  auto extent = [alongY](const Rect& r) { return alongY ? r.height : r.width; };
+  std::sort(boxes.begin(), boxes.end(), [&](const Box& p, const Box& q) { return start(p.r) < start(q.r); });
   std::vector<std::pair<Key, Contact>> now;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const Box& p = boxes[i];
-    for (std::size_t j = i + 1; j < boxes.size() && boxes[j].r.x < p.r.x + p.r.width; ++j) {
+    for (std::size_t j = i + 1; j < boxes.size() && start(boxes[j].r) < start(p.r) + extent(p.r); ++j) {
       const Box& q = boxes[j];
       if (&p.c->gameObject() == &q.c->gameObject()) continue;
       if (!p.c->isTrigger && !q.c->isTrigger) continue;

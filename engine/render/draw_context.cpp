@@ -32,8 +32,10 @@ SDL_FRect ToSdl(Rect r, int height) { return {r.x, float(height) - r.y - r.heigh
 
 void DrawContext::FillRect(Rect dst, Color c) {
   if (!renderer_ || !(c.a > 0) || dst.width <= 0 || dst.height <= 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  // An opaque rectangle is written, not blended: the same pixels, without reading the ones below.
+  const auto alpha = ToByte(c.a);
+  SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha);
   const SDL_FRect r = ToSdl(dst, height_);
   SDL_RenderFillRectF(renderer_, &r);
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -138,11 +139,27 @@ void World::RunStarts() {
   }
 }
 
+namespace {
+// The first index from `i` on whose component may be live: components of objects that are
+// switched off (a hidden page of an editor, a pooled note) lie in runs, skipped eight at a time.
+std::size_t SkipAsleep(const std::vector<std::uint8_t>& flags, std::size_t i, std::size_t n) {
+  constexpr std::uint64_t kAnyLive = 0x0101010101010101ull * World::kLive;
+  while (i + 8 <= n) {
+    std::uint64_t eight;
+    std::memcpy(&eight, flags.data() + i, sizeof eight);
+    if (eight & kAnyLive) break;
+    i += 8;
+  }
+  while (i < n && !(flags[i] & World::kLive)) ++i;
+  return i;
+}
+}  // namespace
+
 void World::RunUpdates() {
   if (wantUpdate_ == 0) return;
   // Index loop: components added during Update are appended and wait for their Start.
   const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = SkipAsleep(flags_, 0, n); i < n; i = SkipAsleep(flags_, i + 1, n)) {
     if ((flags_[i] & (kLive | kStarted | kNoUpdate)) != (kLive | kStarted)) continue;
     Component* c = components_[i];
     Guard(*c, "Update", [c] { c->Update(); });
@@ -152,7 +169,7 @@ void World::RunUpdates() {
 void World::RunLateUpdates() {
   if (wantLate_ == 0) return;
   const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = SkipAsleep(flags_, 0, n); i < n; i = SkipAsleep(flags_, i + 1, n)) {
     if ((flags_[i] & (kLive | kStarted | kNoLateUpdate)) != (kLive | kStarted)) continue;
     Component* c = components_[i];
     Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
@@ -162,7 +179,7 @@ void World::RunLateUpdates() {
 void World::RunFixedUpdates() {
   if (wantFixed_ == 0) return;
   const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = SkipAsleep(flags_, 0, n); i < n; i = SkipAsleep(flags_, i + 1, n)) {
     if ((flags_[i] & (kLive | kStarted | kNoFixedUpdate)) != (kLive | kStarted)) continue;
     Component* c = components_[i];
     Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });

@@ -114,7 +114,7 @@ void EventSystem::BuildTargets() {
   w.enter = [this](const UIVisit& v) {
     if (!v.blocksRaycasts) return false;  // nothing below can be hit
     for (const auto& c : v.go->components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = AsGraphic(c.get());
       if (g && g->raycastTarget && ComponentCalls::IsLive(*g)) {
         targets_.push_back({Ref<GameObject>(v.go), v.canvasRect, v.clipped, v.clip});
         break;

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/pointer_event.h"
+#include "engine/ui/ui_tree.h"
 
 namespace engine {
 namespace {
@@ -20,9 +21,11 @@ const std::vector<Selectable*>& Selectable::allSelectables() { return Live(); }
 bool Selectable::IsInteractable() const {
   if (!interactable_) return false;
   for (const GameObject* g = &gameObject(); g; g = g->parentObject())
-    for (const auto& c : g->components())
+    for (const auto& c : g->components()) {
+      if (!(UIPartsOf(*c) & kUIGroup)) continue;
       if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled() && !group->interactable)
         return false;
+    }
   return true;
 }
 

@@ -89,7 +89,7 @@ void UI::DrawCanvases(DrawContext& dc) {
     if (!a.windowRect.Overlaps(window) && a.windowRect.width > 0) return true;
     bool clipped = false;
     for (const auto& c : v.go->components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = AsGraphic(c.get());
       if (!g || !ComponentCalls::IsLive(*g)) continue;
       if (v.clipped && !clipped) {
         dc.PushClipRect(map.ToWindow(v.clip));
@@ -102,6 +102,7 @@ void UI::DrawCanvases(DrawContext& dc) {
   };
   w.leave = [&](const UIVisit& v) {
     for (const auto& c : v.go->components()) {
+      if (!(UIPartsOf(*c) & kUIDrawsAfter)) continue;
       auto* d = dynamic_cast<UIDrawsAfterChildren*>(c.get());
       if (!d || !ComponentCalls::IsLive(*c)) continue;
       if (v.clipped) dc.PushClipRect(map.ToWindow(v.clip));

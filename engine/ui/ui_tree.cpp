@@ -1,8 +1,11 @@
 #include "engine/ui/ui_tree.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 namespace {
@@ -22,10 +25,15 @@ Parts Classify(const GameObject& go) {
   Parts p;
   for (const auto& c : go.components()) {
     Component* k = c.get();
-    if (!p.rt) p.rt = dynamic_cast<RectTransform*>(k);
-    if (auto* cv = dynamic_cast<Canvas*>(k); cv && cv->enabled() && cv->sortsOnItsOwn()) p.sortingCanvas = cv;
-    if (auto* g = dynamic_cast<CanvasGroup*>(k); g && g->enabled()) p.group = g;
-    if (auto* m = dynamic_cast<RectMask2D*>(k); m && m->enabled()) p.mask = true;
+    const unsigned bits = UIPartsOf(*k);
+    if (!bits) continue;
+    if (!p.rt && (bits & kUIRect)) p.rt = dynamic_cast<RectTransform*>(k);
+    if (bits & kUICanvas)
+      if (auto* cv = dynamic_cast<Canvas*>(k); cv && cv->enabled() && cv->sortsOnItsOwn()) p.sortingCanvas = cv;
+    if (bits & kUIGroup)
+      if (auto* g = dynamic_cast<CanvasGroup*>(k); g && g->enabled()) p.group = g;
+    if (bits & kUIMask)
+      if (auto* m = dynamic_cast<RectMask2D*>(k); m && m->enabled()) p.mask = true;
   }
   return p;
 }
@@ -58,6 +66,27 @@ void Visit(const UIWalker& w, GameObject& go, const UIVisit& parent, bool isCanv
   if (w.leave) w.leave(v);
 }
 }  // namespace
+
+unsigned UIPartsOf(const Component& c) {
+  // Keyed by the type's own type_info object (one per type in the program): looking one up
+  // compares no names, where a failed dynamic_cast may.
+  static std::unordered_map<const std::type_info*, unsigned> kinds;
+  const std::type_info* type = &typeid(c);
+  auto it = kinds.find(type);
+  if (it != kinds.end()) return it->second;
+  Component* k = const_cast<Component*>(&c);
+  unsigned bits = 0;
+  if (dynamic_cast<RectTransform*>(k)) bits |= kUIRect;
+  if (dynamic_cast<Canvas*>(k)) bits |= kUICanvas;
+  if (dynamic_cast<CanvasGroup*>(k)) bits |= kUIGroup;
+  if (dynamic_cast<RectMask2D*>(k)) bits |= kUIMask;
+  if (dynamic_cast<Graphic*>(k)) bits |= kUIGraphic;
+  if (dynamic_cast<UIDrawsAfterChildren*>(k)) bits |= kUIDrawsAfter;
+  kinds.emplace(type, bits);
+  return bits;
+}
+
+Graphic* AsGraphic(Component* c) { return c && (UIPartsOf(*c) & kUIGraphic) ? dynamic_cast<Graphic*>(c) : nullptr; }
 
 bool UIVisit::Visible() const {
   if (!clipped) return true;

@@ -35,4 +35,13 @@ struct UIWalker {
 // Every active object of every sorting canvas, lowest canvas first, parents before children.
 void WalkUI(const UIWalker& walker);
 
+// What UI part a component is, by its type: worked out once per type, so that the walks,
+// which look at every component of every UI object each frame, cast only what they use.
+enum UIPartBits : unsigned {
+  kUIRect = 1, kUICanvas = 2, kUIGroup = 4, kUIMask = 8, kUIGraphic = 16, kUIDrawsAfter = 32
+};
+unsigned UIPartsOf(const Component& c);
+// The component as a Graphic, or nullptr.
+Graphic* AsGraphic(Component* c);
+
 }  // namespace engine

@@ -60,6 +60,23 @@ TEST(FileUrl, TurnsFileUrlsIntoPathsAndRefusesTheRest) {
   }
 }
 
+TEST(FileUrl, PathsBecomeUrlsThatGiveTheSamePathBack) {
+  for (const char* p : {"/songs/Inst.ogg", "/home/me/My Song/Inst.ogg", "/100% done/#1?.ogg",
+                        "/\xC3\xA9t\xC3\xA9/Voices.mp3", "/a+b=c&d/Inst.ogg"}) {
+    const std::string url = PathToFileUrl(p);
+    EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+    EXPECT_EQ(url.find(' '), std::string::npos) << url;
+    std::string back, why;
+    ASSERT_TRUE(FileUrlToPath(url, &back, &why)) << url << ": " << why;
+    EXPECT_EQ(back, p);
+  }
+  EXPECT_EQ(PathToFileUrl("/My Song/Inst.ogg"), "file:///My%20Song/Inst.ogg");
+  // A relative path is made absolute (against the working folder).
+  std::string back, why;
+  ASSERT_TRUE(FileUrlToPath(PathToFileUrl("relative dir/x.ogg"), &back, &why)) << why;
+  EXPECT_EQ(back, std::filesystem::current_path().string() + "/relative dir/x.ogg");
+}
+
 namespace {
 class Loader : public Component {
  public:

@@ -109,6 +109,25 @@ TEST_F(Triggers, WhoTouchesWhom) {
   EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "scaled1:enter:offset"), g_calls.end());
 }
 
+TEST_F(Triggers, ColumnsAndRowsFindTheSameContacts) {
+  // A column of boxes (the lane-array player's notes) and a row, each box overlapping the next
+  // and a wide one lying across both: the same pairs whichever way the boxes spread.
+  for (bool column : {true, false}) {
+    g_calls.clear();
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 300; ++i)
+      made.push_back(Box("b" + std::to_string(i), column ? Vector2{0, i * 0.9f} : Vector2{i * 0.9f, 0}, {1, 1}));
+    made.push_back(Box("across", column ? Vector2{0, 50} : Vector2{50, 0}, column ? Vector2{3, 0.5f} : Vector2{0.5f, 3}));
+    h.Step();
+    // 299 neighbour pairs, and the wide box over b55 (50 / 0.9 = 55.6) and b56.
+    EXPECT_EQ(Physics2D::contactCount(), 301) << (column ? "column" : "row");
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "across1:enter:b55"), g_calls.end());
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "b561:enter:across"), g_calls.end());
+    for (GameObject* go : made) Destroy(go);
+    h.Step();
+  }
+}
+
 TEST_F(Triggers, DisablingOrDestroyingEndsTheContact) {
   GameObject* a = Box("a", {0, 0}, {1, 1});
   GameObject* b = Box("b", {0, 0}, {1, 1});
