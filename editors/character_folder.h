@@ -34,8 +34,9 @@ class CharacterFolder {
   // The largest side of an icon made from a frame, in pixels (the stock icons' size).
   static constexpr int kIconSize = 150;
 
-  // An icon made from a frame: its top square (where a character's head is), scaled down to at
-  // most kIconSize; `defeated` greys and darkens it. Empty for a frame without pixels.
+  // An icon made from a frame: a square at the top of what the frame draws (where a
+  // character's head is), scaled down to at most kIconSize; `defeated` greys and darkens it.
+  // Empty for a frame without pixels.
   static Icon IconFromFrame(const engine::Sprite& frame, bool defeated);
   // The icon as a sprite: the whole picture, pivot at its bottom-left corner, 100 pixels per
   // unit (as the mod loader makes icons). Throws std::runtime_error naming the file.

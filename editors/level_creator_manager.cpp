@@ -10,6 +10,7 @@
 #include "engine/platform/file_browser.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
+#include "menus/menu_menager.h"
 
 namespace Gloamreel {
 namespace {
@@ -118,6 +119,7 @@ void LevelCreatorManager::SetPosition() {
     return;
   }
   go->transform().SetPosition({*x, *y, 0});
+  Say("Moved to (" + Rounded3(*x) + ", " + Rounded3(*y) + ")");
 }
 
 void LevelCreatorManager::SetScale() {
@@ -130,6 +132,7 @@ void LevelCreatorManager::SetScale() {
     return;
   }
   go->transform().SetLocalScale({*x, *y, 1});
+  Say("Scaled to (" + Rounded3(*x) + ", " + Rounded3(*y) + ")");
 }
 
 void LevelCreatorManager::SetLayer() {
@@ -141,6 +144,7 @@ void LevelCreatorManager::SetLayer() {
     return;
   }
   o->spriteRenderer->sortingOrder = *l;
+  Say("Drawn at layer " + std::to_string(*l) + " (higher layers are drawn in front)");
 }
 
 void LevelCreatorManager::SetCanSelectThing(bool value) { canSelectStaticObjects = value; }
@@ -356,6 +360,7 @@ void LevelCreatorManager::Update() {
   const bool dialog = engine::FileBrowser::IsBlockingInput() || EditorQuestion::AnyAsking();
   if (cam && !dialog) pan_.Update(*cam, oldMousePos);
   if (!dialog && !engine::InputField::IsTyping() && Input::GetKeyDown(engine::KeyCode::Escape)) {
+    MenuMenager::backFromTool = true;
     engine::SceneManager::LoadScene(kMenuScene);
     return;
   }

@@ -13,6 +13,7 @@
 #include "engine/platform/file_browser.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
+#include "menus/menu_menager.h"
 
 namespace Gloamreel {
 namespace {
@@ -128,6 +129,7 @@ void LevelEditorManager::SetPosition() {
   const auto x = ParseFiniteFloat(FieldText(xCoord)), y = ParseFiniteFloat(FieldText(yCoord));
   if (!x || !y) return Say("The position must be two numbers", true);
   go->transform().SetPosition({*x, *y, 0});
+  Say("Moved to (" + Rounded3(*x) + ", " + Rounded3(*y) + ")");
 }
 
 void LevelEditorManager::SetScale() {
@@ -136,6 +138,7 @@ void LevelEditorManager::SetScale() {
   const auto x = ParseFiniteFloat(FieldText(xScale)), y = ParseFiniteFloat(FieldText(yScale));
   if (!x || !y) return Say("The scale must be two numbers", true);
   go->transform().SetLocalScale({*x, *y, 1});
+  Say("Scaled to (" + Rounded3(*x) + ", " + Rounded3(*y) + ")");
 }
 
 void LevelEditorManager::SetLayer() {
@@ -144,6 +147,7 @@ void LevelEditorManager::SetLayer() {
   const auto l = ParseWholeNumber(FieldText(layer));
   if (!l) return Say("The layer must be a whole number", true);
   o->spriteRenderer->sortingOrder = *l;
+  Say("Drawn at layer " + std::to_string(*l));
 }
 
 void LevelEditorManager::AddNewObject() {
@@ -240,6 +244,8 @@ void LevelEditorManager::ExportVantryCharacter() {
       return Say(std::string("The character was not registered: its icon could not be loaded: ") + e.what(), true);
     }
   }
+  for (int k = 0; k < 2; ++k)
+    if (engine::Image* img = iconPreviews[std::size_t(k)].Get()) img->sprite = c->icons[k];
   GlobalDataSfutt::customCharacters.push_back(c);
   registry_.emplace_back(c, std::move(sources));
   registered_ = true;
@@ -399,6 +405,7 @@ void LevelEditorManager::Update() {
   const bool dialog = engine::FileBrowser::IsBlockingInput() || EditorQuestion::AnyAsking();
   if (cam && !dialog) pan_.Update(*cam, oldMousePos);
   if (!dialog && !engine::InputField::IsTyping() && Input::GetKeyDown(engine::KeyCode::Escape)) {
+    MenuMenager::backFromTool = true;
     engine::SceneManager::LoadScene(kMenuScene);
     return;
   }

@@ -74,7 +74,7 @@ void PiviotEditor::ChangeAnimation(int value) {
   recorded_.assign(reusableList.size(), false);
   linked_ = false;
   for_ = Character();
-  ShowFrame();
+  if (editingPiviot) ShowFrame();
 }
 
 void PiviotEditor::CharacterChanged() {
@@ -115,6 +115,9 @@ void PiviotEditor::AddPiviot() {
   const SerializableVector2 point{local.x, local.y};
   reusableList[std::size_t(selectedFrame)] = point;
   recorded_[std::size_t(selectedFrame)] = true;
+  if (LevelEditorManager* m = LevelEditorManager::Instance.Get())
+    m->Say("Recorded the pivot of frame " + std::to_string(selectedFrame + 1) + " of \"" + anim_ + "\": " +
+           Rounded3(point.x) + ", " + Rounded3(point.y) + (linked_ ? "" : " (Save pivots keeps the list)"));
   if (!linked_) return;
   if (ExportableVantryCharacter::Pivots* map = piviots())
     for (auto& [name, points] : *map)
@@ -124,10 +127,17 @@ void PiviotEditor::AddPiviot() {
 void PiviotEditor::SavePiviot() {
   ExportableVantryCharacter::Pivots* map = piviots();
   if (!map || maxFrames < 0 || Character() != for_.lock()) return;
+  LevelEditorManager* m = LevelEditorManager::Instance.Get();
   for (const auto& entry : *map)
-    if (entry.first == anim_) return;  // the list stored before stays
+    if (entry.first == anim_) {  // the list stored before stays
+      if (m) m->Say("\"" + anim_ + "\" already has saved pivots; they are kept", true);
+      return;
+    }
   map->emplace_back(anim_, reusableList);
   linked_ = true;
+  if (m)
+    m->Say("Saved the pivots of \"" + anim_ + "\" for \"" + Character()->characterName +
+           "\" (frames recorded from now on reach them too)");
 }
 
 void PiviotEditor::SetPivotMode(bool on) {

@@ -24,6 +24,8 @@ void SelectableObject::Awake() {
     box->isTrigger = false;  // a hit area for the mouse, no trigger contacts
     area_ = box;
   }
+  // A press on the see-through margin of a picture reaches what lies behind it.
+  area_->alphaHitMinimum = 0.1f;
 }
 
 void SelectableObject::LateUpdate() {

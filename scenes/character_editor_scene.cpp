@@ -123,9 +123,9 @@ void BuildCharacterEditorScene(engine::Scene&) {
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
   // The floor a little above the bottom panels, a whole character's height free above it.
-  camGo->transform().SetLocalPosition({0, 2.05f, -10});
+  camGo->transform().SetLocalPosition({0, 1.6f, -10});
   auto* cam = camGo->AddComponent<engine::Camera>();
-  cam->orthographicSize = 4.6f;
+  cam->orthographicSize = 4.8f;
   cam->backgroundColor = {0.16f, 0.17f, 0.21f, 1};
 
   GameObject::Create("Animation System")->AddComponent<AnimationSystem>();

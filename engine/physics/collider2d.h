@@ -21,6 +21,10 @@ class Collider2D : public Component {
   bool isTrigger = true;
   // Centre of the area in the object's local space (moves and scales with the object).
   Vector2 offset{0, 0};
+  // Picking (WorldPointer) only: above 0, a point where the object's sprite is more
+  // transparent than this is not part of the area (a click on a character's empty margin
+  // reaches what lies behind it).
+  float alphaHitMinimum = 0;
 
   // The area in world space: the bounding box of the shape under the object's transform
   // (rotation makes it the box around the rotated shape).

@@ -102,6 +102,8 @@ GameObject* WorldPointer::Pick(Vector2 windowPoint, const Camera* camera) {
     if (!c->bounds().Contains(p)) continue;
     const SpriteRenderer* r = go.GetComponent<SpriteRenderer>();
     const bool drawn = r && r->isActiveAndEnabled();
+    if (c->alphaHitMinimum > 0 && drawn && r->sprite && r->bounds().Contains(p) && r->AlphaAt(p) < c->alphaHitMinimum)
+      continue;
     const std::tuple<int, int, std::uint64_t, std::uint64_t> rank{drawn ? 1 : 0, drawn ? r->sortingOrder : INT_MIN,
                                                                   drawn ? r->creationOrder() : 0, c->creationOrder()};
     if (!best || rank > bestRank) {

@@ -10,7 +10,8 @@
 //
 // Where areas overlap, the object drawn on top takes the press: the one whose SpriteRenderer
 // draws last (higher sortingOrder, then later creation, as the renderer draws); an area without
-// a renderer lies below every drawn one. Objects on a layer the camera does not draw cannot be
+// a renderer lies below every drawn one. A collider with an alphaHitMinimum leaves out the
+// see-through pixels of its sprite. Objects on a layer the camera does not draw cannot be
 // picked. A press over a UI element (a raycast target on any canvas: a panel, a dropdown's open
 // list, the file browser) never reaches the world, so panels lying over the scene keep their
 // clicks.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/game_object.h"
+#include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -39,6 +40,24 @@ void SpriteRenderer::OnDisable() {
   last->slot_ = slot_;
   list.pop_back();
   slot_ = SIZE_MAX;
+}
+
+float SpriteRenderer::AlphaAt(Vector2 world) const {
+  if (!sprite || !sprite->texture()) return 0;
+  const Vector3 local = transform().InverseTransformPoint({world.x, world.y, 0});
+  // Sprite pixels from the rectangle's lower-left corner (mirrored about the pivot when flipped).
+  const float ppu = sprite->pixelsPerUnit();
+  const Vector2 pivot = sprite->pivotPixels();
+  const float lx = flipX ? -local.x : local.x, ly = flipY ? -local.y : local.y;
+  const float px = pivot.x + lx * ppu, py = pivot.y + ly * ppu;
+  const Rect r = sprite->rect();
+  if (!(px >= 0 && py >= 0 && px < r.width && py < r.height)) return 0;
+  const Texture& tex = *sprite->texture();
+  const int tx = int(r.x + px), tyUp = int(r.y + py);
+  const int ty = tex.height() - 1 - tyUp;  // rows are stored top down
+  if (tx < 0 || ty < 0 || tx >= tex.width() || ty >= tex.height()) return 0;
+  const std::uint8_t a = tex.pixels()[(std::size_t(ty) * std::size_t(tex.width()) + std::size_t(tx)) * 4 + 3];
+  return float(a) / 255.f * color.a;
 }
 
 Rect SpriteRenderer::bounds() const {

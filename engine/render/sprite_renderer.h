@@ -22,6 +22,9 @@ class SpriteRenderer : public Component {
 
   // World-space bounds of what it draws (for culling and picking).
   Rect bounds() const;
+  // The alpha (0 to 1) of the pixel its sprite shows at a world point, through its tint; 0
+  // outside the sprite or without one.
+  float AlphaAt(Vector2 world) const;
 
   // Order of creation among sprite renderers (the tie-break of equal sorting orders).
   std::uint64_t creationOrder() const { return serial_; }

@@ -113,7 +113,7 @@ TEST_F(CharacterEditor, RegisteringTwiceGivesTwoEntriesAndNeedsASheetAndAName) {
   // animation's first frame (no icon picked, none in the folder).
   EXPECT_EQ(Names(first->animations.at("Sing Up")), (std::vector<std::string>{"moth up0000", "moth up0001"}));
   ASSERT_TRUE(first->icons[0] && first->icons[1]);
-  EXPECT_EQ(first->icons[0]->texture()->width(), 4);
+  EXPECT_EQ(first->icons[0]->texture()->width(), 2) << "the top of a 4 x 4 frame";
 }
 
 TEST_F(CharacterEditor, TheFrameCounterRunsFromOneToTheLastFrameNumber) {

@@ -105,12 +105,14 @@ TEST_F(CharacterSave, SaveToFolderWritesWhatTheModLoaderReadsBack) {
   EXPECT_EQ(back.piviots, moth->piviots);
   ASSERT_EQ(back.piviots.size(), 1u);
   EXPECT_EQ(back.piviots[0].first, "Sing Left");
-  // The icons were made from the idle animation's first frame: its 8 x 8 square.
+  // The icons were made from the top of the idle animation's first frame (columns 0 to 7 of
+  // the sheet): a 4 x 4 square from its top edge, in its middle.
   ASSERT_TRUE(back.icons[0] && back.icons[1]);
-  EXPECT_EQ(back.icons[0]->texture()->width(), 8);
+  EXPECT_EQ(back.icons[0]->texture()->width(), 4);
   const auto& normal = back.icons[0]->texture()->pixels();
   const auto& losing = back.icons[1]->texture()->pixels();
-  EXPECT_EQ(normal[0], 0) << "column 0 of the sheet";
+  EXPECT_EQ(normal[0], 2) << "red is the sheet's column";
+  EXPECT_EQ(normal[1], 0) << "green is the sheet's row";
   EXPECT_NE(normal, losing) << "the losing icon is darkened";
 }
 

@@ -97,6 +97,28 @@ TEST_F(WorldPointerTest, TheTopmostDrawnObjectTakesThePressAndHearsDragAndUp) {
   EXPECT_EQ(log, (std::vector<std::string>{"alone down", "alone up"}));
 }
 
+TEST_F(WorldPointerTest, SeeThroughPixelsCanBeLeftOutOfAnArea) {
+  const int low = 0, high = 1;
+  Thing("behind", {0, 0}, &low);
+  GameObject* front = Thing("front", {0, 0}, &high);
+  // The front picture's left half is see-through.
+  std::vector<std::uint8_t> px(100 * 100 * 4, 255);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 50; ++x) px[(std::size_t(y) * 100 + std::size_t(x)) * 4 + 3] = 0;
+  auto* r = front->GetComponent<SpriteRenderer>();
+  r->sprite = Sprite::FromTexture(std::make_shared<Texture>(100, 100, px), {0.5f, 0.5f});
+  Frame();
+  EXPECT_EQ(WorldPointer::Pick(At({-0.25f, 0})), front) << "the whole box, by default";
+  front->GetComponent<BoxCollider2D>()->alphaHitMinimum = 0.1f;
+  EXPECT_EQ(WorldPointer::Pick(At({-0.25f, 0}))->name(), "behind");
+  EXPECT_EQ(WorldPointer::Pick(At({0.25f, 0})), front);
+  r->flipX = true;  // mirrored: the see-through half is on the right now
+  EXPECT_EQ(WorldPointer::Pick(At({0.25f, 0}))->name(), "behind");
+  EXPECT_EQ(WorldPointer::Pick(At({-0.25f, 0})), front);
+  EXPECT_FLOAT_EQ(r->AlphaAt({-0.25f, 0}), 1.f);
+  EXPECT_FLOAT_EQ(r->AlphaAt({3, 3}), 0.f) << "outside the sprite";
+}
+
 TEST_F(WorldPointerTest, PicksThroughTheCameraAndItsLayers) {
   const int order = 0;
   GameObject* far = Thing("far", {8, 3}, &order);
