@@ -241,4 +241,38 @@ TEST_F(CharacterEditor, ASheetImageOutsideTheFolderIsRefused) {
   }
 }
 
+TEST_F(CharacterEditor, FieldsRefuseWhatIsNoFiniteNumber) {
+  SelectableObject* o = selection();
+  ASSERT_NE(o, nullptr);
+  o->transform().SetPosition({1, 2, 0});
+  const int order = o->spriteRenderer->sortingOrder;
+  for (const char* bad : {"NaN", "inf", "-inf", "1e39", "abc", ""}) {
+    m().xCoord->SetText(bad);
+    m().yCoord->SetText("0");
+    m().SetPosition();
+    m().xScale->SetText("1");
+    m().yScale->SetText(bad);
+    m().SetScale();
+    EXPECT_EQ(o->transform().position(), (engine::Vector3{1, 2, 0})) << bad;
+    EXPECT_EQ(o->transform().localScale(), (engine::Vector3{1, 1, 1})) << bad;
+    EXPECT_TRUE(m().statusIsError()) << bad;
+  }
+  m().layer->contentType = engine::InputField::ContentType::Standard;  // as if pasted past the filter
+  m().layer->SetText("nan");
+  m().SetLayer();
+  EXPECT_EQ(o->spriteRenderer->sortingOrder, order);
+  m().xCoord->SetText("-0.5");
+  m().yCoord->SetText("3");
+  m().SetPosition();
+  m().xScale->SetText("2");
+  m().yScale->SetText("0.5");
+  m().SetScale();
+  m().layer->SetText("4");
+  m().SetLayer();
+  EXPECT_FALSE(m().statusIsError()) << m().status();
+  EXPECT_EQ(o->transform().position(), (engine::Vector3{-0.5f, 3, 0}));
+  EXPECT_EQ(o->transform().localScale(), (engine::Vector3{2, 0.5f, 1}));
+  EXPECT_EQ(o->spriteRenderer->sortingOrder, 4);
+}
+
 }  // namespace

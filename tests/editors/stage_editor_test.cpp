@@ -9,9 +9,13 @@
 #include "editors/debug_camera_controller.h"
 #include "editors/editor_numbers.h"
 #include "editors/level_creator_manager.h"
+#include "editors/level_editor_manager.h"
 #include "editors/level_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/dropdown.h"
+#include "menus/main_menu.h"
+#include "menus/menu_menager.h"
+#include "scenes/menu_scene.h"
 #include "tests/editors/editor_test_support.h"
 
 namespace {
@@ -309,6 +313,38 @@ TEST_F(StageEditor, ExportNeedsTextInThePathButTakesTheFolderFromTheDialog) {
   m().ButtonExport();
   Settle();
   EXPECT_FALSE(fs::exists(picked + "/stage.json"));
+}
+
+// Both editors leave with Escape for the real menu, which opens on the tools list they were
+// picked from; an Escape typed into a field stays in the editor.
+class EditorEscape : public editor_test::EditorTest {};
+
+TEST_F(EditorEscape, EscapeGoesBackToTheToolsList) {
+  RegisterMenuScene();
+  MenuMenager::isStartMenuActive = true;  // past the title, as after any visit
+  for (int scene : {kStageEditorScene, kCharacterEditorScene}) {
+    SCOPED_TRACE(scene);
+    h.LoadScene(scene);
+    h.Step();
+    engine::InputField* field = scene == kStageEditorScene ? LevelCreatorManager::Instance->xCoord.Get()
+                                                           : LevelEditorManager::Instance->xCoord.Get();
+    field->Select();
+    field->ActivateInputField();
+    h.Step();
+    Key(engine::KeyCode::Escape);
+    EXPECT_EQ(MenuMenager::instance.Get(), nullptr) << "an Escape typed into a field stays in the editor";
+    field->DeactivateInputField();
+    h.Step();
+    Key(engine::KeyCode::Escape);
+    h.Step(2);
+    MenuMenager* menu = MenuMenager::instance.Get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->currentMenu, 1);
+    EXPECT_TRUE(menu->mainMenu->activeInHierarchy());
+    ASSERT_NE(menu->mainMenuScript.Get(), nullptr);
+    EXPECT_TRUE(menu->mainMenuScript->toolsList->activeInHierarchy());
+    EXPECT_FALSE(MenuMenager::backFromTool);
+  }
 }
 
 }  // namespace
