@@ -4,6 +4,7 @@
 
 #include "core/scene_indexes.h"
 #include "editors/editor_numbers.h"
+#include "editors/editor_text.h"
 #include "editors/stage_export.h"
 #include "engine/input/input.h"
 #include "engine/io/files.h"
@@ -57,11 +58,12 @@ void LevelCreatorManager::Say(const std::string& text, bool error) {
 
 void LevelCreatorManager::ShowSelection() {
   LevelObject* o = selectedSelectableObject.Get();
-  if (engine::Text* t = selectionText.Get()) {
-    if (!o) t->text = "Nothing selected: click an object";
-    else t->text = "Selected: " + (o->objName.empty() ? o->gameObject().name() : o->objName) +
-                   (o->isStaticObject ? " (marker)" : "");
-  }
+  if (engine::Text* t = selectionText.Get())
+    ShowOnOneLine(*t,
+                  !o ? "Nothing selected: click an object"
+                     : "Selected: " + (o->objName.empty() ? o->gameObject().name() : o->objName) +
+                           (o->isStaticObject ? " (marker)" : ""),
+                  kSelectionFontSize);
   if (SelectionOutline* line = outline.Get()) line->target = o ? &o->gameObject() : nullptr;
 }
 

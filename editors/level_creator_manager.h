@@ -51,6 +51,8 @@ class LevelCreatorManager : public engine::Component {
   // What the editor says about the selection and the last operation, the frame drawn around
   // the selection, and the yes/no question asked before a stage file is replaced.
   engine::Ref<engine::Text> selectionText, statusText;
+  // The selection's heading is this size, smaller for a name too long for its line.
+  static constexpr int kSelectionFontSize = 18;
   engine::Ref<SelectionOutline> outline;
   engine::Ref<EditorQuestion> question;
 

@@ -7,6 +7,7 @@
 #include "core/scene_indexes.h"
 #include "core/vantry_character.h"
 #include "editors/editor_numbers.h"
+#include "editors/editor_text.h"
 #include "editors/piviot_editor.h"
 #include "engine/input/input.h"
 #include "engine/io/files.h"
@@ -85,7 +86,10 @@ void LevelEditorManager::Say(const std::string& text, bool error) {
 void LevelEditorManager::ShowSelection() {
   SelectableObject* o = selectedSelectableObject.Get();
   if (engine::Text* t = selectionText.Get())
-    t->text = o ? "Selected: " + (o->objName.empty() ? o->gameObject().name() : o->objName) : "Nothing selected: click an object";
+    ShowOnOneLine(*t,
+                  o ? "Selected: " + (o->objName.empty() ? o->gameObject().name() : o->objName)
+                    : "Nothing selected: click an object",
+                  kSelectionFontSize);
   if (SelectionOutline* line = outline.Get()) line->target = o ? &o->gameObject() : nullptr;
 }
 

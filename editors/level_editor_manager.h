@@ -59,6 +59,8 @@ class LevelEditorManager : public engine::Component {
   // says, the frame round the selection and the replace question.
   engine::Ref<AnimationPlayer> animationPlayer;
   engine::Ref<engine::Text> defPathText, selectionText, statusText;
+  // The selection's heading is this size, smaller for a name too long for its line.
+  static constexpr int kSelectionFontSize = 17;
   engine::Ref<engine::InputField> sheetName;
   std::array<engine::Ref<engine::Image>, 2> iconPreviews;
   std::array<engine::Ref<engine::Text>, 2> iconTexts;

@@ -152,6 +152,7 @@ void PiviotEditor::SetPivotMode(bool on) {
     editingPiviot = true;
     attached_ = &o->gameObject();
     o->transform().SetParent(&transform(), true);
+    ShowFrame();  // the frame the counter names, not whatever a preview left shown
   } else {
     editingPiviot = false;
     if (engine::GameObject* go = attached_.Get()) go->transform().SetParent(nullptr, true);

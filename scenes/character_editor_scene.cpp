@@ -84,7 +84,8 @@ void CharacterPanel(engine::Transform* c, LevelEditorManager* m) {
 // The selection's properties and the character list on the right.
 void ObjectPanel(engine::Transform* c, LevelEditorManager* m) {
   engine::Transform* p = &ui::Panel(c, "Object", 950, 52, 330, 588)->transform();
-  m->selectionText = ui::Label(p, "Selection", "Nothing selected: click an object", 12, 4, 306, 26, 17, ui::kHeading);
+  m->selectionText = ui::Label(p, "Selection", "Nothing selected: click an object", 12, 4, 306, 26,
+                               LevelEditorManager::kSelectionFontSize, ui::kHeading);
   ui::Label(p, "Name Label", "Name", 12, 34, 70, 28);
   m->proprietiesName = ui::Field(p, "Name", "object name", 84, 34, 234, 28);
   ui::Label(p, "Position Label", "Position", 12, 68, 70, 28);
@@ -211,7 +212,7 @@ void BuildCharacterEditorScene(engine::Scene&) {
                             "Choose the character folder and load its sheet onto the character, pick its five animations, "
                             "name it and register it.",
                             14, 6, 1252, 36, 16, ui::kText);
-  ui::Label(bottom, "Help", "Left-click: select   Left-drag (pivot mode): move   Middle-drag: pan   Wheel: zoom   Esc: menu",
+  ui::Label(bottom, "Help", "Left-click: select   Left-drag (pivot mode): move   Middle-drag: pan   Wheel: zoom   Esc: back to the tools",
             14, 44, 1252, 30, 15, ui::kHint);
 
   engine::Image* ask = ui::Panel(c, "Question", 390, 250, 500, 190, {0.08f, 0.08f, 0.11f, 0.98f});

@@ -148,7 +148,8 @@ void BuildStageEditorScene(engine::Scene&) {
   // The selection's properties on the right.
   constexpr float kPanelX = 950, kPanelW = 330;
   engine::Transform* side = &ui::Panel(c, "Properties", kPanelX, 52, kPanelW, 588)->transform();
-  m->selectionText = ui::Label(side, "Selection", "Nothing selected: click an object", 12, 6, 306, 30, 18, ui::kHeading);
+  m->selectionText = ui::Label(side, "Selection", "Nothing selected: click an object", 12, 6, 306, 30,
+                               LevelCreatorManager::kSelectionFontSize, ui::kHeading);
   ui::Label(side, "Name Label", "Name", 12, 44, 70, 30);
   m->proprietiesName = ui::Field(side, "Name", "object name", 84, 44, 234);
   ui::Label(side, "Position Label", "Position", 12, 82, 70, 30);
@@ -180,8 +181,8 @@ void BuildStageEditorScene(engine::Scene&) {
   ui::Label(bottom, "Export Label", "Export path", 14, 8, 110, 32);
   m->exportPath = ui::Field(bottom, "Export Path", "type anything, then pick the folder", 124, 8, 520, 32);
   ui::Button(bottom, "Export", "Export stage...", 654, 8, 160, 32, [m] { m->ButtonExport(); });
-  ui::Label(bottom, "Help", "Left-drag: move  Middle-drag: pan  Wheel: zoom  Esc: menu", 826, 8, 450, 32, 15,
-            ui::kHint);
+  ui::Label(bottom, "Help", "Left-drag: move   Middle-drag: pan\nWheel: zoom   Esc: back to the tools", 826, 4, 450, 38,
+            14, ui::kHint);
   m->statusText = ui::Label(bottom, "Status", "Add an object, load a picture or sheet onto it, place the markers, export.",
                             14, 44, 1250, 30, 16, ui::kText);
 

@@ -140,8 +140,11 @@ TEST_F(CharacterEditor, TheFrameCounterRunsFromOneToTheLastFrameNumber) {
 TEST_F(CharacterEditor, PivotsAreKeptPerAnimationAndTheFirstSavedListStays) {
   Load(Sheet("Moth", Five("moth", 2)));
   auto c = Register("Moth");
+  Key(engine::KeyCode::LeftArrow);  // a preview leaves "Sing Left" shown
+  h.Step(10);
   Key(engine::KeyCode::P);
   ASSERT_TRUE(PiviotEditor::editingPiviot);
+  EXPECT_EQ(selection()->spriteRenderer->sprite->name(), "moth idle0000") << "pivot mode shows the frame it counts";
   EXPECT_EQ(selection()->transform().parent(), &pivots().transform()) << "the selection hangs under the marker";
   EXPECT_TRUE(pivots().piviotMenu->activeSelf());
   pivots().ChangeAnimation(0);
