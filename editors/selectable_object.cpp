@@ -34,12 +34,16 @@ void SelectableObject::LateUpdate() {
 
 void SelectableObject::OnMouseDown() {
   if (LevelEditorManager* m = LevelEditorManager::Instance.Get()) m->SelectObject(&gameObject(), this);
+  const engine::Vector3 at = engine::WorldPointer::MouseWorldPosition(), p = transform().position();
+  grab_ = {p.x - at.x, p.y - at.y};
 }
 
 void SelectableObject::OnMouseDrag() {
   if (!PiviotEditor::editingPiviot) return;
+  // The point grabbed stays under the cursor, so a frame can be nudged onto the cross by a
+  // pixel (were its feet put on the cursor, the first move would throw it there).
   const engine::Vector3 at = engine::WorldPointer::MouseWorldPosition();
-  transform().SetPosition({at.x, at.y, 0});
+  transform().SetPosition({at.x + grab_.x, at.y + grab_.y, 0});
   dragging = true;
 }
 

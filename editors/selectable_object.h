@@ -2,7 +2,7 @@
 // SelectableObject: an object of the character editor's scene that shows a sprite sheet. It
 // holds the sheet's frames (in file order) and the animation grid (one row per animation, the
 // frames grouped by base name, FrameAnimations). Pressing it selects it; dragging moves it
-// (its pivot follows the cursor) only while pivot mode is on. While `debugAnim` is set, the
+// (the point grabbed stays under the cursor) only while pivot mode is on. While `debugAnim` is set, the
 // keys K, Left, Down, Up and Right play "idle", "Sing Left", "Sing Down", "Sing Up" and
 // "Sing Right" of the character chosen in the editor's character list on it, once.
 //
@@ -57,6 +57,7 @@ class SelectableObject : public engine::Component {
 
  private:
   engine::Ref<engine::BoxCollider2D> area_;
+  engine::Vector2 grab_{0, 0};  // the object's position less the cursor's, at the press
 };
 
 }  // namespace Gloamreel

@@ -165,6 +165,15 @@ TEST_F(CharacterEditor, PivotsAreKeptPerAnimationAndTheFirstSavedListStays) {
   Record(9, 9);
   pivots().SavePiviot();
   EXPECT_EQ(*Stored(*c, "idle"), (std::vector<SerializableVector2>{{0.5f, 0.25f}, {-1.5f, 2}}));
+  // In pivot mode a drag moves the frame by what the cursor moved, wherever it was grabbed: a
+  // nudge is a nudge.
+  selection()->transform().SetLocalScale({50, 50, 1});  // the fixture's frames are 4 pixels wide
+  selection()->transform().SetLocalPosition({0, 0, 0});
+  h.Step();
+  const engine::Vector3 from = selection()->transform().position();
+  Drag({from.x + 0.4f, from.y + 1.5f}, {from.x + 0.7f, from.y + 1.4f});
+  EXPECT_NEAR(selection()->transform().position().x, from.x + 0.3f, 0.03f);
+  EXPECT_NEAR(selection()->transform().position().y, from.y - 0.1f, 0.03f);
   // Dragging moves the object only in pivot mode.
   Key(engine::KeyCode::P);
   EXPECT_FALSE(PiviotEditor::editingPiviot);
