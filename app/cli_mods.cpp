@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/printable.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
 #include "mods/mod_scan.h"
@@ -40,8 +41,9 @@ int RunModsCommand(const std::vector<std::string>& args) {
     else
       for (const Gloamreel::ModProblem& p : mod->skipped) skipped.push_back({{"item", p.item}, {"reason", p.reason}});
     line["skipped"] = std::move(skipped);
-    // Control characters come out escaped; bytes that are not UTF-8 as U+FFFD.
-    out += line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    // Control characters (DEL and the C1 ones too) come out escaped; bytes that are not UTF-8
+    // as U+FFFD.
+    out += engine::PrintableJson(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) + "\n";
   }
   std::fputs(out.c_str(), stdout);
   return 0;

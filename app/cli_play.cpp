@@ -11,6 +11,7 @@
 #include "core/song_catalogue.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/base/printable.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -43,7 +44,7 @@ class HeadlessEngine {
     engine::Log::SetEchoToStderr(false);
     const engine::LogLevel least = o.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
     sink_ = engine::Log::AddSink([least](engine::LogLevel level, std::string_view text) {
-      if (int(level) >= int(least)) std::fprintf(stderr, "gloamreel: %.*s\n", int(text.size()), text.data());
+      if (int(level) >= int(least)) std::fprintf(stderr, "gloamreel: %s\n", engine::PrintableText(text).c_str());
     });
     engine::EngineOptions eo;
     eo.headless = true;

@@ -8,6 +8,7 @@
 #include "chart/chart_writer.h"
 #include "chart/decimal.h"
 #include "chart/song.h"
+#include "play/load_song.h"
 
 namespace Gloamreel {
 namespace {
@@ -63,9 +64,22 @@ LaneChartExport ExportLaneChart(const Exported& pages, double tempo, double spee
     section->sectionNotes.emplace();
     sections.push_back(section);
   }
+  // The play scene refuses a chart whose notes lie beyond the longest a song can be: such pages
+  // are not exported (and a time past it never has to be written out as a decimal).
+  const Decimal limit(LoadSong::kMaxNoteMilliseconds);
   for (const Placed& p : placed) {
     const double time = double(16 * p.page + p.step) * noteStep;
     const double length = p.hold > 0 ? (double(p.hold) + 0.5) * holdStep : 0.0;
+    const bool within = time <= double(LoadSong::kMaxNoteMilliseconds) + 1 &&
+                        length <= double(LoadSong::kMaxNoteMilliseconds) + 1 && Ms(time) <= limit && Ms(length) <= limit;
+    if (!within) {
+      char at[96];
+      std::snprintf(at, sizeof at, "%.0f ms, holding %.0f ms", time, length);
+      throw std::runtime_error("the " + std::string(kLaneArrayNotesKeys[std::size_t(p.lane)] + 5) + " lane's note on step " +
+                               std::to_string(p.step) + " of page " + std::to_string(p.page) + " is at " + at +
+                               ": a chart's notes must lie within " + std::to_string(LoadSong::kMaxNoteMilliseconds) +
+                               " ms (30 minutes) of its start, the longest a song's music can be");
+    }
     sections[std::size_t(p.page)]->sectionNotes->push_back({Ms(time), Decimal(p.lane), Ms(length)});
   }
 

@@ -20,7 +20,8 @@ struct LaneChartExport {
   int notes = 0;
 };
 
-// Throws std::runtime_error when the pages hold no note or the tempo is not above 0.
+// Throws std::runtime_error when the pages hold no note, the tempo is not above 0, or a note's
+// time or hold length lies beyond the 30 minutes the play scene accepts.
 LaneChartExport ExportLaneChart(const Exported& pages, double tempo, double speed, const std::string& title,
                                 const std::string& opponent);
 

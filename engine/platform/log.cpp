@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
+
+#include "engine/base/printable.h"
 
 namespace engine {
 namespace {
@@ -39,10 +42,17 @@ void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 
 void Log::Write(LogLevel level, std::string_view message) {
   auto& s = State();
-  if (s.echo && int(level) >= int(s.echoLevel)) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
-  if (s.file) {
-    std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
-    std::fflush(s.file);
+  // Messages carry names from outside (mod folders, chart titles, file names): the terminal and
+  // the file get them with control characters escaped, one line per message. Sinks get the
+  // message as it was.
+  const bool echo = s.echo && int(level) >= int(s.echoLevel);
+  if (echo || s.file) {
+    const std::string shown = PrintableText(message);
+    if (echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), shown.c_str());
+    if (s.file) {
+      std::fprintf(s.file, "[%s] %s\n", LevelName(level), shown.c_str());
+      std::fflush(s.file);
+    }
   }
   // Copy: a sink may remove itself.
   auto sinks = s.sinks;
@@ -68,7 +78,8 @@ void Log::SetFile(const std::string& path) {
   struct stat st{};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
-    std::fprintf(stderr, "[error] The log file \"%s\" cannot be written (%s); logging to the terminal only\n", path.c_str(),
+    std::fprintf(stderr, "[error] The log file \"%s\" cannot be written (%s); logging to the terminal only\n",
+                 PrintableText(path).c_str(),
                  fd < 0 ? std::strerror(errno) : "not a regular file");
     return;
   }

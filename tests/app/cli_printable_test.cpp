@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +98,46 @@ TEST_F(PrintedText, SongsEscapesTitlesAndStaysJson) {
   ASSERT_EQ(r.code, 0) << r.out;
   ExpectNoControls(r.out);
   EXPECT_EQ(nlohmann::json::parse(r.out)["title"], title) << "the same title, escaped";
+}
+
+TEST_F(PrintedText, ModsEscapesTitlesFolderNamesAndReasonsAndStaysJson) {
+  // A mod that loads, with a title a terminal would act on, and a broken one whose folder name
+  // reaches the printed reason through its path.
+  const std::string title = "Night\x7f\xc2\x9b" "1m\x1b]0;x\x07";
+  const std::string broken = "Spoilt\xc2\x9b" "2J";
+  fs::create_directories(dir_ / "data" / "Mods" / "Fine");
+  fs::create_directories(dir_ / "data" / "Mods" / broken);
+  std::ofstream(dir_ / "data" / "Mods" / "Fine" / "meta.json") << nlohmann::json({{"title", title}}).dump();
+  std::ofstream(dir_ / "data" / "Mods" / broken / "meta.json") << "{\"title\": ";
+  const Outcome r = Game("mods");
+  ASSERT_EQ(r.code, 0) << r.out;
+  ExpectNoControls(r.out);
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  EXPECT_EQ(lines[0]["title"], title) << "the same title, escaped";
+  EXPECT_EQ(lines[1]["folder"], broken);
+  ASSERT_EQ(lines[1]["skipped"].size(), 1u);
+  EXPECT_NE(lines[1]["skipped"][0]["reason"].get<std::string>().find(broken + "/meta.json"), std::string::npos);
+}
+
+TEST_F(PrintedText, LogLinesOnTheTerminalAndInTheLogFileAreEscaped) {
+  // A broken mod's folder name reaches the log when --autoplay looks for a mod song.
+  nlohmann::json doc = {{"songs", nlohmann::json::array()}};
+  std::ofstream(dir_ / "assets" / "songs" / "catalogue.json") << doc.dump();
+  const std::string broken = "Spoilt\x1b]0;x\x07\xc2\x9b" "2J";
+  fs::create_directories(dir_ / "data" / "Mods" / broken);
+  std::ofstream(dir_ / "data" / "Mods" / broken / "meta.json") << "{\"title\": ";
+  const Outcome r = Game("--headless --autoplay 'No Such Song'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  ExpectNoControls(r.out);
+  EXPECT_NE(r.out.find("Mod \"Spoilt\\x1B]0;x\\x07\\u009B2J\" (in "), std::string::npos) << r.out;
+  std::ifstream in(dir_ / "data" / "log.txt", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  ExpectNoControls(log);
+  EXPECT_NE(log.find("[error] Mod \"Spoilt\\x1B]0;x\\x07\\u009B2J\""), std::string::npos) << log;
 }
 
 }  // namespace

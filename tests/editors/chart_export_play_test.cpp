@@ -3,6 +3,10 @@
 // And the play scene's key 8 opens the editor on the song being played.
 #include "tests/play/play_test_support.h"
 
+#include <climits>
+#include <stdexcept>
+#include <string>
+
 #include "editors/export_song.h"
 #include "editors/lane_chart_export.h"
 #include "tests/editors/chart_editor_test_support.h"
@@ -55,6 +59,49 @@ TEST_F(ExportedChart, HoldsOfNPiecesPlayAsNPiecesAt120And130Bpm) {
       if (e.pieces > 0) EXPECT_TRUE(list.back()->lastSusNote);
     }
     EXPECT_EQ(Songdata::bpm, float(bpm));
+  }
+}
+
+TEST(ExportedChartLimit, NotesAndHoldsBeyondThirtyMinutesAreNotExported) {
+  struct Case {
+    const char* name;
+    double tempo;
+    int index;  // entry of the left lane: 16 a page
+    int hold;
+    bool exported;
+  };
+  // At 1 bpm a step is 15 s: step 120 is at 30 minutes exactly. At 120 bpm a hold piece is 125
+  // ms and a hold of n pieces lasts n and a half.
+  const Case cases[] = {
+      {"at the limit", 1, 120, 0, true},
+      {"one step past it", 1, 121, 0, false},
+      {"far past it at the lowest tempo", 0.001, 16 * 98, 0, false},
+      {"the longest hold within it", 120, 0, 14399, true},
+      {"a hold just past it", 120, 0, 14400, false},
+      {"the longest hold a file can ask for", 120, 0, INT32_MAX, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exported pages;
+    pages.notesLeft.assign(std::size_t(c.index) + 1, 0.f);
+    pages.holdNotesLeft.assign(std::size_t(c.index) + 1, 0);
+    pages.notesLeft[std::size_t(c.index)] = LaneArrayPosition(c.index / 16, c.index % 16);
+    pages.holdNotesLeft[std::size_t(c.index)] = c.hold;
+    if (c.exported) {
+      EXPECT_EQ(ExportLaneChart(pages, c.tempo, 2, "Long", "dad").notes, 1);
+      continue;
+    }
+    try {
+      ExportLaneChart(pages, c.tempo, 2, "Long", "dad");
+      ADD_FAILURE() << "exported";
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("the Left lane's note on step " + std::to_string(c.index % 16) + " of page " +
+                          std::to_string(c.index / 16)),
+                std::string::npos)
+          << what;
+      EXPECT_NE(what.find("must lie within 1800000 ms (30 minutes)"), std::string::npos) << what;
+    }
   }
 }
 
