@@ -196,7 +196,6 @@ void LoadSongOLD::BuildNotes() {
       if (n[i] == 0) continue;
       // A hold array shorter than its notes: the missing entries are plain notes.
       entries.push_back({n[i], n[i] / -150.f, i < h.size() ? h[i] : 0});
-      if (entries.front().step > -0.1f && entries.front().step < 0.1f) entries.front().step = 0;
     }
     // Out of order, a lane would wait on a step the counter has passed: play them in order.
     auto byStep = [](const Entry& a, const Entry& b) { return a.step < b.step; };
@@ -205,6 +204,9 @@ void LoadSongOLD::BuildNotes() {
                          " lane lists its notes out of order; they are played in the order of their steps");
       std::stable_sort(entries.begin(), entries.end(), byStep);
     }
+    // The lane's first note due, near step 0, is due at step 0 (the chart's very first note
+    // is stored as 0.1, a step of -1/1500).
+    if (!entries.empty() && entries.front().step > -0.1f && entries.front().step < 0.1f) entries.front().step = 0;
     NoteCheckThing* checker = checkers[std::size_t(lane)];
     for (const Entry& e : entries) {
       engine::GameObject* go =

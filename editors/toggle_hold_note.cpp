@@ -4,6 +4,7 @@
 
 #include "editors/create_section.h"
 #include "editors/hold_note_menu.h"
+#include "editors/section_menager.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/pointer_event.h"
@@ -40,14 +41,23 @@ void ToggleHoldNote::OnPointerClick(engine::PointerEventData& e) {
 }
 
 void ToggleHoldNote::AddToCounter() {
-  if (HoldNoteTime < kMaxHoldNoteTime) ++HoldNoteTime;
+  if (HoldNoteTime < kMaxHoldNoteTime) {
+    ++HoldNoteTime;
+    MarkPagesChanged();
+  }
   AddUiElement();
 }
 
 void ToggleHoldNote::SubtractFromCounter() {
   if (HoldNoteTime <= 0) return;
   --HoldNoteTime;
+  MarkPagesChanged();
   AddUiElement();
+}
+
+// A hold the modder lengthened or shortened is a change worth asking about before leaving.
+void ToggleHoldNote::MarkPagesChanged() {
+  if (SectionMenager* pages = SectionMenager::instance.Get()) pages->MarkChanged();
 }
 
 void ToggleHoldNote::SetHoldNoteTime(int pieces) {

@@ -31,9 +31,9 @@ class ToggleHoldNote : public engine::Component {
   // Canvas units from one marker to the next (a row of the page).
   float markerStep = 36;
 
-  // Hold length + 1 (up to kMaxHoldNoteTime), then AddUiElement.
+  // Hold length + 1 (up to kMaxHoldNoteTime), then AddUiElement. A change counts as unsaved.
   void AddToCounter();
-  // Hold length − 1 when above 0, then AddUiElement.
+  // Hold length − 1 when above 0, then AddUiElement. A change counts as unsaved.
   void SubtractFromCounter();
   // Rebuilds the hold markers: one per piece.
   void AddUiElement();
@@ -56,6 +56,7 @@ class ToggleHoldNote : public engine::Component {
 
  private:
   void RemoveMarkers();
+  void MarkPagesChanged();
 };
 
 }  // namespace Gloamreel

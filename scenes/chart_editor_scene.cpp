@@ -124,8 +124,9 @@ SectionMenager* BuildNavigator(Transform* canvas, const chart_editor::Grid& grid
   TextButton(canvas, "Next Page", ">", {1172, 650}, {64, 48}, [ref] { if (ref) ref->AddSectionId(); }, 30);
   Line(canvas, "Page Range", "of pages 0 to 98  \xC2\xB7  PgUp / PgDn", 15, {1066, 616}, {360, 24}, kHint,
        TextAnchor::MiddleCenter);
-  TextButton(canvas, "Clear Page", "Clear page", {990, 570}, {170, 40}, [ref] { if (ref) ref->CallFuncion(); }, 20);
-  nav->followMusic = menu_scene::MenuToggle(canvas, "Follow Music", "Follow music", {1160, 570}, {170, 30});
+  // The button and the switch side by side, with a gap between them.
+  TextButton(canvas, "Clear Page", "Clear page", {978, 570}, {150, 40}, [ref] { if (ref) ref->CallFuncion(); }, 20);
+  nav->followMusic = menu_scene::MenuToggle(canvas, "Follow Music", "Follow music", {1168, 570}, {170, 30});
   nav->followMusic->SetIsOnWithoutNotify(true);
   return nav;
 }

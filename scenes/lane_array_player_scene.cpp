@@ -217,9 +217,9 @@ void BuildLaneArrayPlayerScene(engine::Scene& /*scene*/) {
   WireCountdown(*countdown);
   song->countdown = countdown;
 
-  // The singer, left of the lanes.
+  // The singer, left of the lanes, standing clear of the health bar below him.
   GameObject* singer = GameObject::Create("Boyfriend");
-  singer->transform().SetLocalPosition({LoadSongOLD::kLaneX[0] - 420, kDetectorY - 860, 0});
+  singer->transform().SetLocalPosition({LoadSongOLD::kLaneX[0] - 420, kDetectorY - 700, 0});
   const bool bfSheet = ContentHas("sprites/bf.xml");
   auto* singerSprite = singer->AddComponent<engine::SpriteRenderer>();
   singerSprite->sortingOrder = kSingerOrder;

@@ -109,6 +109,30 @@ TEST_F(ChartEditorTest, TheHoldPanelEditsThePickedNoteAndANoteSwitchedOffLosesIt
   menu->SubtToCounter();
   EXPECT_EQ(hold->HoldNoteTime, 2);
   EXPECT_EQ(hold->markerCount(), 2);
+  // A hold changed after saving is unsaved again (leaving would ask); a press that changes
+  // nothing is not a change.
+  pages()->MarkSaved();
+  menu->AddToCounter();
+  EXPECT_TRUE(pages()->hasUnsavedChanges());
+  menu->SubtToCounter();
+  Click(0, 1, 9);
+  Click(0, 1, 9);
+  pages()->MarkSaved();
+  menu->SubtToCounter();  // the picked step holds no hold to shorten
+  EXPECT_FALSE(pages()->hasUnsavedChanges());
+  Press(KeyCode::Escape);
+  EXPECT_TRUE(Marker("Menu Marker")) << "nothing to ask about";
+  OpenEditor();
+  Click(0, 2, 4);
+  menu = holdMenu();
+  hold = Hold(0, 2, 4);
+  pages()->MarkSaved();
+  menu->AddToCounter();
+  menu->AddToCounter();
+  Press(KeyCode::Escape);
+  EXPECT_TRUE(LeavePrompt::IsOpen()) << "only a hold changed, and leaving asks";
+  EXPECT_FALSE(Marker("Menu Marker"));
+  Press(KeyCode::Escape);
 
   // Holds stop at 64 pieces.
   for (int i = 0; i < 80; ++i) menu->AddToCounter();
@@ -194,6 +218,32 @@ TEST_F(ChartEditorTest, OpenedOnASongTheFieldsAndTheClockTakeItsChart) {
   ASSERT_NE(song()->inst->clip(), nullptr);
   EXPECT_NEAR(song()->inst->clip()->length(), 3.0, 0.05);
   ASSERT_NE(song()->voices->clip(), nullptr);
+}
+
+TEST_F(ChartEditorTest, OpenedOnAModSongItPlaysTheModsTracksNotTheStockSongOfItsTitle) {
+  AddSong("Twin", 3, true, 128, 3);
+  // The mod's song of the same title, in M/Songs/S, at its own tempo, as MP3.
+  const std::string mod = h.dataDir() + "/Mods/Twins";
+  CatalogueRow row;
+  row.title = "Twin";
+  row.mod = "Twins";
+  row.modPath = mod;
+  row.files.folder = mod + "/Songs/Twin";
+  row.files.inst = row.files.folder + "/Inst.mp3";
+  ASSERT_TRUE(WriteTrack(row.files.inst, 1.5));
+  for (int d = 0; d < 3; ++d) row.files.charts[std::size_t(d)] = row.files.folder + "/normal.json";
+  WriteText(row.files.folder + "/normal.json", SongChart(90, 2, "moth"));
+  std::vector<CatalogueRow> rows = SongCatalogue::Game().songs();
+  rows.push_back(row);
+  SongCatalogue::SetGame(SongCatalogue(rows));
+
+  GlobalDataSfutt::songPath = mod;
+  OpenEditor("Twin");
+  EXPECT_EQ(song()->bpm->text(), "90");
+  EXPECT_EQ(song()->opponent(), "moth");
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_NEAR(song()->inst->clip()->length(), 1.5, 0.1);
+  EXPECT_EQ(song()->voices->clip(), nullptr) << "the mod song has no voices; the stock song's are not taken";
 }
 
 TEST_F(ChartEditorTest, OpenedOnNoSongTheClockKeepsItsTempo) {

@@ -163,6 +163,7 @@ TEST_F(LanePlayer, ShortHoldArraysUnsortedAndNonFiniteStepsAreMended) {
   c.notesRight = {-600, -750, -900};
   c.holdNotesRight = {2};  // shorter than its notes: the rest are plain notes
   c.notesDown = {0, 0, 0, 0, -750, -600};  // out of order
+  c.notesLeft = {-300, 0.1f};  // the chart's first note listed last: still due at step 0
   Play(c);
   EXPECT_TRUE(NoteOf(3, 0)->isHoldNote);
   EXPECT_EQ(NoteOf(3, 0)->holdTime, 2);
@@ -170,10 +171,14 @@ TEST_F(LanePlayer, ShortHoldArraysUnsortedAndNonFiniteStepsAreMended) {
   EXPECT_FALSE(NoteOf(3, 2)->isHoldNote);
   EXPECT_EQ(Checker(1)->notesToCheck, (std::vector<float>{4, 5}));
   EXPECT_TRUE(h.LogContains(engine::LogLevel::Error, "down lane lists its notes out of order"));
+  EXPECT_EQ(Checker(0)->notesToCheck, (std::vector<float>{0, 2}));
+  EXPECT_EQ(Checker(0)->currentNoteToCheck, 0.f);
   ASSERT_TRUE(RunUntilMusic());
   h.RunFor(1.0);
   EXPECT_EQ(Checker(1)->hits(), 2) << "sorted, both are played instead of one stalling the lane";
   EXPECT_EQ(Checker(3)->hits(), 3);
+  EXPECT_EQ(Checker(0)->hits(), 2);
+  EXPECT_EQ(Checker(0)->skipped(), 0);
 
   // A value no float holds is an empty step, said in the log.
   WriteText(LaneChartFiles::PathFor("Lane Song"),
