@@ -83,6 +83,8 @@ ExportSong* BuildSongPanel(Transform* canvas) {
   engine::Dropdown* music = engine::UIFactory::CreateDropdown(canvas, "Music", options, {270, 36});
   engine::RectTransform::Of(music->gameObject())->Set({0, 0}, {0, 0}, {295, 632}, {270, 36});
   music->maxVisibleItems = 12;
+  // A long title (a mod's song, with its mod's name) is shown whole in a smaller size.
+  music->minCaptionFontSize = 12;
   music->SetValueWithoutNotify(chosen);
   engine::Ref<ExportSong> songRef = song;
   music->onValueChanged.Subscribe(*music, [songRef, rowOf](int v) {

@@ -154,13 +154,17 @@ FileBrowserPanel* BuildFileBrowserPanel(const FileBrowserRequest& request) {
   if (request.mode == FileBrowserMode::SaveFile) {
     Text* label = AddLabel(p, "Name Label", "Name:", 20, TextAnchor::MiddleLeft);
     TopLeft(&label->gameObject(), 24, rowY, 70, 48);
-    ui.nameField = UIFactory::CreateInputField(p, "File Name", "File name", {400, 48});
-    TopLeft(&ui.nameField->gameObject(), 94, rowY, 400, 48);
+    ui.nameField = UIFactory::CreateInputField(p, "File Name", "File name", {360, 48});
+    TopLeft(&ui.nameField->gameObject(), 94, rowY, 360, 48);
   }
   if (request.mode != FileBrowserMode::PickFolder) {
-    const float x = request.mode == FileBrowserMode::SaveFile ? 506 : 24;
-    ui.filter = UIFactory::CreateDropdown(p, "Filter", {}, {request.mode == FileBrowserMode::SaveFile ? 210.f : 420.f, 48});
-    TopLeft(&ui.filter->gameObject(), x, rowY, request.mode == FileBrowserMode::SaveFile ? 210.f : 420.f, 48);
+    // Saving, the filter sits between the name and Cancel, with a gap on either side.
+    const bool saving = request.mode == FileBrowserMode::SaveFile;
+    const float x = saving ? 466 : 24, width = saving ? 230 : 420;
+    ui.filter = UIFactory::CreateDropdown(p, "Filter", {}, {width, 48});
+    TopLeft(&ui.filter->gameObject(), x, rowY, width, 48);
+    // A long filter name is shown whole, smaller.
+    ui.filter->minCaptionFontSize = 14;
   }
   SmallButton(p, "Cancel Button", "Cancel", kPanelW - 352, rowY, 150, 48)->onClick.Subscribe(on(&FileBrowserPanel::Cancel));
   ui.confirm = SmallButton(p, "Confirm Button", request.buttonText, kPanelW - 194, rowY, 170, 48);

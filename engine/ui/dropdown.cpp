@@ -56,7 +56,10 @@ void Dropdown::ClearOptions() {
 
 void Dropdown::RefreshShownValue() {
   const OptionData* o = options.empty() ? nullptr : &options[std::size_t(Clamp(value_))];
-  if (Text* t = captionText.Get()) t->text = o ? o->text : std::string();
+  if (Text* t = captionText.Get()) {
+    t->text = o ? o->text : std::string();
+    if (minCaptionFontSize > 0) FitCaption(*t);
+  }
   if (Image* i = captionImage.Get()) {
     i->sprite = o ? o->image : nullptr;
     i->SetEnabled(o && o->image);
@@ -87,6 +90,14 @@ std::vector<GameObject*> Dropdown::listItems() const {
   return out;
 }
 
+void Dropdown::FitCaption(Text& caption) {
+  if (fullCaptionFontSize_ <= 0) fullCaptionFontSize_ = caption.fontSize;
+  caption.fontSize = fullCaptionFontSize_;
+  const float room = RectTransform::Of(caption.gameObject())->rect().width;
+  if (room <= 0) return;
+  while (caption.fontSize > minCaptionFontSize && caption.PreferredSize(0).x > room) --caption.fontSize;
+}
+
 void Dropdown::Show() {
   if (IsExpanded() || options.empty() || !isActiveAndEnabled()) return;
   GameObject* host = TopCanvasObject(gameObject());
@@ -94,7 +105,10 @@ void Dropdown::Show() {
   const int count = int(options.size());
   const int visible = std::max(1, std::min(count, maxVisibleItems));
   const float listH = float(visible) * itemHeight;
-  const int fontSize = itemFontSize > 0 ? itemFontSize : captionText ? captionText->fontSize : 24;
+  const int fontSize = itemFontSize > 0           ? itemFontSize
+                       : fullCaptionFontSize_ > 0 ? fullCaptionFontSize_
+                       : captionText              ? captionText->fontSize
+                                                  : 24;
   Ref<Dropdown> self(this);
 
   // A screen-wide blocker under the list: a click beside the list closes it.

@@ -36,6 +36,9 @@ class Dropdown : public Selectable {
   float itemHeight = 36;
   int maxVisibleItems = 8;
   int itemFontSize = 0;  // 0: the caption's size
+  // Above 0: an option too long for the caption's line is shown whole in a smaller size (down
+  // to this one) instead of being cut off before the arrow. The open list keeps the full size.
+  int minCaptionFontSize = 0;
   Color listColor{0.14f, 0.14f, 0.18f, 1};
   Color itemTextColor{1, 1, 1, 1};
   Color chosenItemColor{0.25f, 0.42f, 0.78f, 1};
@@ -65,7 +68,9 @@ class Dropdown : public Selectable {
  private:
   void Set(int v, bool notify);
   int Clamp(int v) const;
+  void FitCaption(Text& caption);
   int value_ = 0;
+  int fullCaptionFontSize_ = 0;  // the caption's size before any fitting
   Ref<GameObject> list_;
   Ref<GameObject> blocker_;
   Ref<GameObject> content_;

@@ -5,6 +5,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/scripted_input.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/input_field.h"
 #include "menus/main_menu.h"
 #include "menus/menu_menager.h"
@@ -223,10 +225,10 @@ TEST_F(ChartEditorTest, OpenedOnASongTheFieldsAndTheClockTakeItsChart) {
 TEST_F(ChartEditorTest, OpenedOnAModSongItPlaysTheModsTracksNotTheStockSongOfItsTitle) {
   AddSong("Twin", 3, true, 128, 3);
   // The mod's song of the same title, in M/Songs/S, at its own tempo, as MP3.
-  const std::string mod = h.dataDir() + "/Mods/Twins";
+  const std::string mod = h.dataDir() + "/Mods/Twins Of The Night Market";
   CatalogueRow row;
   row.title = "Twin";
-  row.mod = "Twins";
+  row.mod = "Twins Of The Night Market";
   row.modPath = mod;
   row.files.folder = mod + "/Songs/Twin";
   row.files.inst = row.files.folder + "/Inst.mp3";
@@ -244,6 +246,13 @@ TEST_F(ChartEditorTest, OpenedOnAModSongItPlaysTheModsTracksNotTheStockSongOfIts
   ASSERT_TRUE(RunUntilLoaded());
   EXPECT_NEAR(song()->inst->clip()->length(), 1.5, 0.1);
   EXPECT_EQ(song()->voices->clip(), nullptr) << "the mod song has no voices; the stock song's are not taken";
+  // The Music list shows the song with its mod's name, whole, before the arrow.
+  auto* music = engine::GameObject::Find("Music")->GetComponent<engine::Dropdown>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->captionText->text, "Twin  (Twins Of The Night Market)");
+  const float room = engine::RectTransform::Of(music->captionText->gameObject())->rect().width;
+  EXPECT_GT(room, 100.f);
+  EXPECT_LE(music->captionText->PreferredSize(0).x, room);
 }
 
 TEST_F(ChartEditorTest, OpenedOnNoSongTheClockKeepsItsTempo) {

@@ -194,6 +194,36 @@ TEST_F(UIControls, ADropdownOpensAListAndTheChosenItemBecomesItsValue) {
   EXPECT_EQ(d->captionText->text, "B");
 }
 
+TEST_F(UIControls, AnOptionTooLongForTheCaptionIsShownWholeAndSmallerWhenAsked) {
+  Dropdown* d = Place(UIFactory::CreateDropdown(root(), "songs", {"Short", "Lantern Walk  (Night Market)"}),
+                      {100, 500, 260, 44});
+  Text* caption = d->captionText.Get();
+  const int full = caption->fontSize;
+  const float room = RectTransform::Of(caption->gameObject())->rect().width;
+  ASSERT_GT(room, 100.f);
+  // Unasked, the caption keeps its size and the long option runs past its line.
+  d->SetValueWithoutNotify(1);
+  EXPECT_EQ(caption->fontSize, full);
+  EXPECT_GT(caption->PreferredSize(0).x, room);
+
+  d->minCaptionFontSize = 10;
+  d->SetValueWithoutNotify(1);
+  EXPECT_LT(caption->fontSize, full);
+  EXPECT_GE(caption->fontSize, 10);
+  EXPECT_LE(caption->PreferredSize(0).x, room);
+  d->SetValueWithoutNotify(0);
+  EXPECT_EQ(caption->fontSize, full) << "a short option is shown at the full size again";
+  // The open list keeps the full size.
+  d->SetValueWithoutNotify(1);
+  Click({200, 520});
+  ASSERT_TRUE(d->IsExpanded());
+  for (GameObject* item : d->listItems()) {
+    Text* t = item->GetComponentInChildren<Text>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->fontSize, full) << t->text;
+  }
+}
+
 TEST_F(UIControls, ALongDropdownListScrollsWithTheWheel) {
   std::vector<std::string> names;
   for (int i = 0; i < 20; ++i) names.push_back("option " + std::to_string(i));
