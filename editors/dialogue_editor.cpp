@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "menus/menu_menager.h"
 #include "play/dialogue_box.h"
 
 namespace Gloamreel {
@@ -255,12 +256,16 @@ void DialogueEditor::Say(const std::string& text, bool error) {
 }
 
 void DialogueEditor::Leave() {
+  // Back to the menu with the tools list open, as every tool leaves.
+  auto back = [] {
+    MenuMenager::backFromTool = true;
+    GlobalDataSfutt::GoToMainMenu();
+  };
   if (HasUnexportedChanges()) {
-    Ask("This dialogue has changes that were not exported. Leave the editor and lose them?", "Leave", "Stay",
-        [] { GlobalDataSfutt::GoToMainMenu(); });
+    Ask("This dialogue has changes that were not exported. Leave the editor and lose them?", "Leave", "Stay", back);
     return;
   }
-  GlobalDataSfutt::GoToMainMenu();
+  back();
 }
 
 void DialogueEditor::Update() {

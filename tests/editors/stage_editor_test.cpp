@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "editors/debug_camera_controller.h"
+#include "editors/dialogue_editor.h"
 #include "editors/editor_numbers.h"
 #include "editors/level_creator_manager.h"
 #include "editors/level_editor_manager.h"
@@ -315,19 +316,20 @@ TEST_F(StageEditor, ExportNeedsTextInThePathButTakesTheFolderFromTheDialog) {
   EXPECT_FALSE(fs::exists(picked + "/stage.json"));
 }
 
-// Both editors leave with Escape for the real menu, which opens on the tools list they were
+// The editors leave with Escape for the real menu, which opens on the tools list they were
 // picked from; an Escape typed into a field stays in the editor.
 class EditorEscape : public editor_test::EditorTest {};
 
 TEST_F(EditorEscape, EscapeGoesBackToTheToolsList) {
   RegisterMenuScene();
   MenuMenager::isStartMenuActive = true;  // past the title, as after any visit
-  for (int scene : {kStageEditorScene, kCharacterEditorScene}) {
+  for (int scene : {kStageEditorScene, kCharacterEditorScene, kDialogueEditorScene}) {
     SCOPED_TRACE(scene);
     h.LoadScene(scene);
     h.Step();
-    engine::InputField* field = scene == kStageEditorScene ? LevelCreatorManager::Instance->xCoord.Get()
-                                                           : LevelEditorManager::Instance->xCoord.Get();
+    engine::InputField* field = scene == kStageEditorScene       ? LevelCreatorManager::Instance->xCoord.Get()
+                                : scene == kCharacterEditorScene ? LevelEditorManager::Instance->xCoord.Get()
+                                                                 : DialogueEditor::instance->characterName.Get();
     field->Select();
     field->ActivateInputField();
     h.Step();
