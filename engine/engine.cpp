@@ -1,5 +1,9 @@
 #include "engine/engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <iterator>
 #include <vector>
 
@@ -52,6 +56,14 @@ void Run(FrameSlot slot) { E().slots.events[std::size_t(slot)]->Invoke(); }
 void Engine::Init(const EngineOptions& options) {
   auto& e = E();
   e.options = options;
+#if defined(__GLIBC__)
+  // Big blocks (decoded images, audio, the GL driver's texture storage) come from their own
+  // mappings and go back to the system when freed. By default glibc raises that threshold to the
+  // size of each big block freed, so a sheet decoded and let go after its upload left its pages
+  // in the heap and the next ones piled up beside them: a song held a hundred megabytes more
+  // than it used.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   if (options.fixedStep > 0) {
     e.manual = std::make_unique<ManualClock>();
     Clock::SetEngine(e.manual.get());

@@ -156,7 +156,7 @@ void DialogueBox::DisplayNextSentence() {
     p->SetEnabled(face != nullptr);
     if (face) {
       auto* rt = engine::RectTransform::Of(p->gameObject());
-      rt->sizeDelta = {face->rect().width, face->rect().height};
+      rt->sizeDelta = face->frameSizePixels();
       engine::Vector2 at = rt->anchoredPosition();
       at.x = line.isRight ? portraitRightX : portraitLeftX;
       rt->SetAnchoredPosition(at);

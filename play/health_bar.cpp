@@ -66,7 +66,7 @@ void HealthBar::UpdateScoringInfo() {
 void HealthBar::Show(engine::Image* image, engine::RectTransform* rect, const std::shared_ptr<engine::Sprite>& sprite) {
   if (!image) return;
   image->sprite = sprite;
-  if (rect && sprite) rect->sizeDelta = {sprite->rect().width, sprite->rect().height};
+  if (rect && sprite) rect->sizeDelta = sprite->frameSizePixels();
 }
 
 void HealthBar::Update() {

@@ -74,7 +74,7 @@ std::vector<HudPlacement::Span> HudPlacement::RowSpans() const {
       if (!std::isnan(previous)) halfLane = std::max(halfLane, std::fabs(x - previous) / 2);
       previous = x;
       if (auto* sr = t->gameObject().GetComponent<engine::SpriteRenderer>()) {
-        const engine::Rect b = sr->bounds();
+        const engine::Rect b = sr->frameBounds();
         const float l = CanvasX(*camera, {b.x, b.y, 0}), r = CanvasX(*camera, {b.x + b.width, b.y, 0});
         halfLane = std::max(halfLane, std::fabs(r - l) / 2);
       }

@@ -16,6 +16,7 @@
 #include "engine/io/settings.h"
 #include "engine/platform/advert.h"
 #include "engine/platform/log.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "play/camera_controller.h"
@@ -224,6 +225,9 @@ void LoadSong::PlaySong() {
     return;
   }
   jsonDir = charts[track];
+  // Every picture the stage and the play scene were built with goes into the renderer now,
+  // while the song loads, not in the first frame that shows it.
+  engine::Renderer::UploadLoaded();
   StartRoutine(SetupSong());
 }
 
@@ -275,6 +279,7 @@ engine::Routine LoadSong::SetupSong() {
 }
 
 engine::Routine LoadSong::StartSong() {
+  engine::Renderer::UploadLoaded();  // what generation chose (a custom opponent's frames) too
   if (Countdown* c = countdown.Get()) c->CountdownStart();
   co_await engine::WaitForSeconds{Songdata::crotchet * 4.f};
 

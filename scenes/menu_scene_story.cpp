@@ -62,7 +62,7 @@ std::array<std::shared_ptr<engine::Sprite>, 3> DifficultyPictures(std::array<Vec
       std::string upper = names[i];
       for (char& c : upper) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
       out[i] = menu_art::TextBadge(upper, 52, colours[i]);
-      sizes[i] = out[i] ? Vector2{out[i]->rect().width, out[i]->rect().height} : Vector2{200, 70};
+      sizes[i] = out[i] ? out[i]->frameSizePixels() : Vector2{200, 70};
     }
   }
   return out;

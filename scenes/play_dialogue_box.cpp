@@ -1,6 +1,7 @@
 #include "scenes/play_dialogue_box.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -52,14 +53,14 @@ engine::AudioSource* Player(GameObject& parent, const char* name, std::shared_pt
 
 }  // namespace
 
-DialogueBox* BuildDialogueBox(bool testMode) {
+DialogueBox* BuildDialogueBox(bool testMode, bool withArt) {
   GameObject* root = GameObject::Create("Dialogue");
   root->AddComponent<engine::Canvas>()->sortingOrder = play_ui::kDialogueOrder;
   auto* dialogue = root->AddComponent<DialogueBox>();
   dialogue->testMode = testMode;
 
   // Built-in portraits: every "Portrait <name>" of the content, or a plain card for "bf".
-  for (const std::string& anim : menu_art::AnimNamesWithPrefix(kPortraitPrefix))
+  for (const std::string& anim : withArt ? menu_art::AnimNamesWithPrefix(kPortraitPrefix) : std::vector<std::string>{})
     if (auto sprite = menu_art::Frame(anim)) {
       dialogue->portraitsNames.push_back(anim.substr(std::string(kPortraitPrefix).size()));
       dialogue->portraitsImg.push_back(sprite);
@@ -81,7 +82,7 @@ DialogueBox* BuildDialogueBox(bool testMode) {
 
   // The bubble: the content's frames (1180 by 400, the bubble itself in their lower part).
   GameObject* bubble = GameObject::Create("Bubble", &box->transform());
-  auto controller = menu_art::ContentController("dialogue_box");
+  auto controller = withArt ? menu_art::ContentController("dialogue_box") : nullptr;
   engine::Image* bubbleImage = nullptr;
   if (controller) {
     Ui(bubble, {0.5f, 0}, {0, -10}, {1180, 400}, {0.5f, 0});

@@ -9,6 +9,8 @@
 
 namespace Gloamreel {
 
-DialogueBox* BuildDialogueBox(bool testMode);
+// `withArt` false leaves the content's portraits and bubble unloaded (the plain card and box
+// stand in): a play scene that can show no dialogue does not decode their big sheet.
+DialogueBox* BuildDialogueBox(bool testMode, bool withArt = true);
 
 }  // namespace Gloamreel

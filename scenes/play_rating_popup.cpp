@@ -5,6 +5,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/sheet_cache.h"
+#include "engine/anim/sprite_sheet.h"
 #include "engine/io/asset_paths.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -35,12 +37,23 @@ struct RatingArt {
   std::shared_ptr<engine::RuntimeAnimatorController> controller;
 };
 
+// The sheet the content's rating pictures are on ("" without them).
+std::string RatingSheet() {
+  const menu_art::Anim* anim = menu_art::HasAnim("Rating Sick") ? menu_art::FindAnim("Rating Sick") : nullptr;
+  return anim ? engine::AssetPaths::Resolve(anim->sheet) : std::string();
+}
+
 const RatingArt& Ratings() {
-  // Made once per asset root.
+  // Made once per asset root, and again when the sheet cache has let the pictures' sheet go.
   static std::string root;
   static RatingArt art;
-  if (art.controller && root == engine::AssetPaths::root()) return art;
+  const std::string sheet = RatingSheet();
+  if (art.controller && root == engine::AssetPaths::root() && (sheet.empty() || engine::SheetCache::Holds(sheet))) {
+    if (!sheet.empty()) engine::SheetCache::Keep(engine::SpriteSheet::Load(sheet));  // kept as used now
+    return art;
+  }
   root = engine::AssetPaths::root();
+  art = RatingArt{};
   art = [] {
     // The content's pictures and popup animation when they are there; words otherwise.
     RatingArt a;
@@ -55,12 +68,14 @@ const RatingArt& Ratings() {
     if (!a.controller) a.controller = PlaySceneController(kRatingJson, "rating popup");
     return a;
   }();
+  if (!sheet.empty()) engine::SheetCache::Keep(engine::SpriteSheet::Load(sheet));
   return art;
 }
 
 }  // namespace
 
 engine::Prefab RatingPopupPrefab() {
+  Ratings();  // cut now, while the scene is built: the first rating of a song costs no frame
   return engine::Prefab{"Rating", [](GameObject& root) {
                           const RatingArt& art = Ratings();
                           // Beside the centre of the view, wherever the camera has glided to.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/global_data_sfutt.h"
 #include "engine/io/asset_paths.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -219,7 +220,7 @@ void BuildNoteTemplates(LoadSong& song, const PlaySceneArt& art) {
     song.holdNotes[lane] = art.hold[lane];
     song.holdNoteEnd[lane] = art.holdEnd[lane];
   }
-  const float scaleY = kHoldPieceHeight / art.hold[0]->size().y;
+  const float scaleY = kHoldPieceHeight / art.hold[0]->frameSize().y;
   song.holdNote = engine::Prefab{"Hold Piece", [scaleY](GameObject& root) {
                                    root.transform().SetLocalScale({L::kNoteScale, scaleY, 1});
                                    root.AddComponent<engine::SpriteRenderer>()->sortingOrder = kHoldOrder;
@@ -354,7 +355,7 @@ void BuildPlayScene(engine::Scene& /*scene*/) {
   BuildCountdown(*song);
   BuildScreens(*song, art, *hud, *hudColumn);
   BuildCutscene();
-  BuildDialogueBox(false);
+  BuildDialogueBox(false, GlobalDataSfutt::isStoryMode);  // dialogues come only in story mode
   // What needs the rest of the scene made first: the player's input, the camera's glide between
   // the rows, the countdown's voices and pictures, the rating popup, the touch layouts.
   AddPlayerInput();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/io/asset_paths.h"
+#include "engine/anim/sheet_cache.h"
 #include "engine/anim/sprite_sheet.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
@@ -83,20 +84,43 @@ const char* kFadeJson =
     "\"defaultState\":\"Clear\","
     "\"transitions\":[{\"from\":\"Clear\",\"to\":\"Out\",\"conditions\":[{\"param\":\"Change\",\"op\":\"if\"}]}]}";
 
-// Copies rows of a frame (top-down) into `out` starting at row `atRow`.
-void CopyRows(const engine::Texture& src, const engine::SpriteSheetFrame& f, int fromRow, int rows,
-              std::vector<std::uint8_t>& out, int outWidth, int atRow) {
-  const int w = std::min(f.width, outWidth);
-  for (int r = 0; r < rows; ++r) {
-    const std::uint8_t* from = &src.pixels()[(std::size_t(f.y + fromRow + r) * src.width() + f.x) * 4];
-    std::memcpy(&out[(std::size_t(atRow + r) * outWidth) * 4], from, std::size_t(w) * 4);
+// A frame's whole picture (top-down RGBA rows, frameWidth by frameHeight): the stored part put
+// back where the sheet's trim took it from, clear around it.
+struct FullFrame {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+FullFrame Untrim(const engine::Texture& src, const engine::SpriteSheetFrame& f) {
+  FullFrame out;
+  out.width = f.frameWidth > 0 ? f.frameWidth : f.width;
+  out.height = f.frameHeight > 0 ? f.frameHeight : f.height;
+  out.rgba.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 0);
+  const std::vector<std::uint8_t>& px = src.pixels();
+  for (int r = 0; r < f.height; ++r) {
+    const int to = r - f.frameY;
+    if (to < 0 || to >= out.height) continue;
+    for (int c = 0; c < f.width; ++c) {
+      const int x = c - f.frameX;
+      if (x < 0 || x >= out.width) continue;
+      std::memcpy(&out.rgba[(std::size_t(to) * out.width + x) * 4], &px[(std::size_t(f.y + r) * src.width() + f.x + c) * 4], 4);
+    }
   }
+  return out;
+}
+
+// Copies rows of a whole frame (top-down) into `out` starting at row `atRow`.
+void CopyRows(const FullFrame& f, int fromRow, int rows, std::vector<std::uint8_t>& out, int outWidth, int atRow) {
+  const int w = std::min(f.width, outWidth);
+  for (int r = 0; r < rows; ++r)
+    std::memcpy(&out[(std::size_t(atRow + r) * outWidth) * 4], &f.rgba[std::size_t(fromRow + r) * f.width * 4],
+                std::size_t(w) * 4);
 }
 
 // A hold end as tall as kHoldEndReach at the template's scale: the piece's bar repeated above the
-// end frame, whose tail stays at the bottom.
-std::shared_ptr<engine::Sprite> TallHoldEnd(const engine::Texture& tex, const engine::SpriteSheetFrame& bar,
-                                            const engine::SpriteSheetFrame& end, float templateScaleY) {
+// end frame, whose tail stays at the bottom. Made from the whole frames, whatever their trim.
+std::shared_ptr<engine::Sprite> TallHoldEnd(const engine::Texture& tex, const engine::SpriteSheetFrame& barFrame,
+                                            const engine::SpriteSheetFrame& endFrame, float templateScaleY) {
+  const FullFrame bar = Untrim(tex, barFrame), end = Untrim(tex, endFrame);
   const int endRows = end.height;
   int total = int(kHoldEndReach / templateScaleY * 100.f);
   if (total < endRows) total = endRows;
@@ -105,11 +129,11 @@ std::shared_ptr<engine::Sprite> TallHoldEnd(const engine::Texture& tex, const en
   int row = 0;
   while (row < total - endRows) {
     const int n = std::min(bar.height, total - endRows - row);
-    CopyRows(tex, bar, 0, n, px, width, row);
+    CopyRows(bar, 0, n, px, width, row);
     row += n;
   }
   // The end frame's own top rows are bar too; the last rows carry the tail.
-  CopyRows(tex, end, 0, endRows, px, width, total - endRows);
+  CopyRows(end, 0, endRows, px, width, total - endRows);
   auto t = std::make_shared<engine::Texture>(width, total, std::move(px), "hold end");
   return engine::Sprite::Create(t, engine::Rect{0, 0, float(width), float(total)}, {0.5f, 0.f}, 100.f);
 }
@@ -119,8 +143,23 @@ std::shared_ptr<engine::Sprite> Solid(int w, int h, std::uint32_t rgba, engine::
   return engine::Sprite::Create(t, engine::Rect{0, 0, float(w), float(h)}, pivot, 100.f, name);
 }
 
-bool FromSheet(PlaySceneArt& art, const std::string& path) {
+// The sheets the art was cut from, every song's: the engine's SheetCache keeps them between
+// songs, and the art is cut again once the cache has let one of them go.
+std::vector<std::string>& ArtSheets() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+std::shared_ptr<engine::SpriteSheet> KeptSheet(const std::string& path) {
   auto sheet = engine::SpriteSheet::Load(path);
+  if (!sheet) return nullptr;
+  engine::SheetCache::Keep(sheet);
+  ArtSheets().push_back(path);
+  return sheet;
+}
+
+bool FromSheet(PlaySceneArt& art, const std::string& path) {
+  auto sheet = KeptSheet(path);
   if (!sheet) return false;
   for (int lane = 0; lane < 4; ++lane) {
     const std::string L = kLane[lane];
@@ -139,7 +178,7 @@ bool FromSheet(PlaySceneArt& art, const std::string& path) {
     art.note[lane] = sheet->GetSprite(*note, {0.5f, 0.5f});
     art.hold[lane] = sheet->GetSprite(*hold, {0.5f, 0.f});
     art.receptor[lane] = sheet->GetSprite(*receptor, {0.5f, 0.5f});
-    const float scaleY = kHoldPieceHeight / art.hold[lane]->size().y;
+    const float scaleY = kHoldPieceHeight / art.hold[lane]->frameSize().y;
     art.holdEnd[lane] = TallHoldEnd(*sheet->texture(), *hold, *end, scaleY);
   }
   return true;
@@ -158,7 +197,7 @@ void Fallback(PlaySceneArt& art) {
 // A sheet of the content build, or null (quietly: the HUD then draws plain colours).
 std::shared_ptr<engine::SpriteSheet> OptionalSheet(const char* relative) {
   const std::string path = engine::AssetPaths::Resolve(relative);
-  return engine::Files::IsFile(path) ? engine::SpriteSheet::Load(path) : nullptr;
+  return engine::Files::IsFile(path) ? KeptSheet(path) : nullptr;
 }
 
 // The first frame of an animation, centred.
@@ -225,15 +264,29 @@ std::shared_ptr<engine::RuntimeAnimatorController> PlaySceneController(const std
   }
 }
 
+// Whether the cache still keeps every sheet the art came from (and keeps them as used now).
+bool SheetsKept() {
+  for (const std::string& path : ArtSheets()) {
+    if (!engine::SheetCache::Holds(path)) return false;
+    engine::SheetCache::Keep(engine::SpriteSheet::Load(path));  // the kept one: no decode
+  }
+  return true;
+}
+
 const PlaySceneArt& PlaySceneArt::Get() {
   Cache& c = C();
-  if (!c.art || c.root != engine::AssetPaths::root()) {
+  if (!c.art || c.root != engine::AssetPaths::root() || !SheetsKept()) {
+    c.art.reset();  // its pictures go before new ones are cut
+    ArtSheets().clear();
     c.art = std::make_unique<PlaySceneArt>(Load());
     c.root = engine::AssetPaths::root();
   }
   return *c.art;
 }
 
-void PlaySceneArt::ResetCache() { C() = Cache{}; }
+void PlaySceneArt::ResetCache() {
+  C() = Cache{};
+  ArtSheets().clear();
+}
 
 }  // namespace Gloamreel

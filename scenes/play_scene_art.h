@@ -27,7 +27,8 @@ struct PlaySceneArt {
   std::shared_ptr<engine::Sprite> healthBack, healthPlayer, healthOpponent, timeBack, timeFill, botPlay;
   std::array<engine::Color, 4> laneColor;
 
-  // Loaded once per asset root and shared by every play scene.
+  // Loaded once per asset root and shared by every play scene; cut again when the engine's
+  // SheetCache has let one of its sheets go.
   static const PlaySceneArt& Get();
   static void ResetCache();
 };

@@ -7,6 +7,7 @@
 #include "engine/io/asset_resolver.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 namespace {
@@ -114,9 +115,11 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadOrThrow(const std::string& path, S
     } catch (const std::exception& e) {
       throw std::runtime_error(std::string("the image ") + e.what());
     }
-    auto texture = Texture::LoadFromFile(imageFile);
+    auto texture = Texture::LoadShared(imageFile);  // one texture per image, however many sheets name it
     if (!texture) throw std::runtime_error("its image \"" + image + "\" could not be read");
     auto sheet = FromData(std::move(data), std::move(texture), path, rules);
+    // Into the renderer at once: its decoded pixels go before the next sheet is read.
+    Renderer::Upload(*sheet->texture());
     cache[key] = sheet;
     return sheet;
   } catch (const std::exception& e) {
@@ -162,6 +165,7 @@ std::shared_ptr<Sprite> SpriteSheet::GetSprite(const SpriteSheetFrame& frame, Ve
   if (own)
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
   Vector2 local = pivot;  // a mod's frame: over its rectangle, whatever its trim fields say
+  Sprite::Padding padding;
   if (rules_ == SheetRules::BuiltIn) {
     // The pivot is given over the untrimmed frame; re-express it over the stored rectangle,
     // which starts (-frameX, -frameY) pixels into the untrimmed frame (top-down rows). An
@@ -169,9 +173,13 @@ std::shared_ptr<Sprite> SpriteSheet::GetSprite(const SpriteSheetFrame& frame, Ve
     const float px = float(frame.frameX) + pivot.x * float(frame.frameWidth);
     const float pyDown = float(frame.frameY) + (1.f - pivot.y) * float(frame.frameHeight);
     local = {px / float(frame.width), 1.f - pyDown / float(frame.height)};
+    // The margins the trim cut away: the whole frame still fills a UI picture's box.
+    padding = {float(-frame.frameX), float(frame.frameHeight - frame.height + frame.frameY),
+               float(frame.frameWidth - frame.width + frame.frameX), float(-frame.frameY)};
   }
-  auto sprite = Sprite::FromTopLeftRect(texture_, frame.x, frame.y, frame.width, frame.height, local, pixelsPerUnit,
-                                        frame.name);
+  const float bottom = float(texture_->height()) - float(frame.y) - float(frame.height);
+  auto sprite = Sprite::CreateTrimmed(texture_, Rect{float(frame.x), bottom, float(frame.width), float(frame.height)}, local,
+                                      padding, pixelsPerUnit, frame.name);
   if (own) sprites_.emplace(key, sprite);
   return sprite;
 }

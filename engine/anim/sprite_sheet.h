@@ -23,11 +23,13 @@
 namespace engine {
 
 enum class SheetRules {
-  // The game's own generated sheets. Every frame must carry a name, x, y, width and height (a
-  // fault of the art generator shows at once). A frame with any of frameX, frameY,
-  // frameWidth, frameHeight is trimmed: its pivot is placed on the untrimmed frame (an absent
-  // frameWidth or frameHeight is the stored one's). A sheet without imagePath uses the XML's
-  // own name with ".png".
+  // The game's own generated sheets, stored trimmed. Every frame must carry a name, x, y,
+  // width and height (a fault of the art generator shows at once). A frame with any of frameX,
+  // frameY, frameWidth, frameHeight is trimmed: its stored part lies (-frameX, -frameY) pixels
+  // into a whole frame of frameWidth by frameHeight (an absent one is the stored size), its
+  // pivot is placed on the whole frame and its sprite carries the cut margins, so it draws
+  // exactly where the whole frame would. A sheet without imagePath uses the XML's own name with
+  // ".png".
   BuiltIn,
   // Mod and editor sheets, as the format has it: an absent number reads as 0 and an absent
   // name as empty; the image is the one imagePath names. Each frame is cut from its rectangle

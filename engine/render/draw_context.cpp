@@ -47,15 +47,28 @@ void DrawContext::DrawTexture(const Texture& texture, Rect source, Rect dst, Col
   if (source.width <= 0 || source.height <= 0) source = {0, 0, float(texture.width()), float(texture.height())};
   SDL_Rect s{int(std::lround(source.x)), int(std::lround(float(texture.height()) - source.y - source.height)),
              int(std::lround(source.width)), int(std::lround(source.height))};
-  if (flipX) s.x = texture.width() - s.x - s.w;
+  const bool flipByCopy = flipX && render_internal::MirrorsByCopy();
+  if (flipByCopy) s.x = texture.width() - s.x - s.w;
   render_internal::SetTint(gpu, color);
   const SDL_FRect d = ToSdl(dst, height_);
-  SDL_RenderCopyF(renderer_, gpu, &s, &d);
+  if (flipX && !flipByCopy) SDL_RenderCopyExF(renderer_, gpu, &s, &d, 0, nullptr, SDL_FLIP_HORIZONTAL);
+  else SDL_RenderCopyF(renderer_, gpu, &s, &d);
 }
 
 void DrawContext::DrawSprite(const Sprite& sprite, Rect dst, Color color, bool flipX) {
   if (!sprite.texture()) return;
-  DrawTexture(*sprite.texture(), sprite.rect(), dst, color, flipX);
+  // `dst` holds the whole frame; a trimmed sprite's pixels fill only their part of it.
+  const Sprite::Padding pad = sprite.padding();
+  if (pad.left == 0 && pad.right == 0 && pad.top == 0 && pad.bottom == 0) {
+    DrawTexture(*sprite.texture(), sprite.rect(), dst, color, flipX);
+    return;
+  }
+  const Rect r = sprite.rect();
+  const float fw = r.width + pad.left + pad.right, fh = r.height + pad.bottom + pad.top;
+  if (!(fw > 0) || !(fh > 0)) return;
+  const float sx = dst.width / fw, sy = dst.height / fh;
+  const Rect part{dst.x + (flipX ? pad.right : pad.left) * sx, dst.y + pad.bottom * sy, r.width * sx, r.height * sy};
+  DrawTexture(*sprite.texture(), r, part, color, flipX);
 }
 
 void DrawContext::DrawText(TextLayout& layout, Rect box, float scale) {

@@ -45,16 +45,26 @@ void ToArgb(const Texture& t, bool mirror, std::vector<std::uint32_t>& out) {
 SDL_Texture* Make(SDL_Renderer* r, const Texture& t, bool mirror, SDL_Texture* existing) {
   SDL_Texture* tex = existing;
   if (!tex) {
-    tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+    // The GPU takes our RGBA bytes as they are; the software renderer blits its native ARGB
+    // words fastest.
+    tex = SDL_CreateTexture(r, g_software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                            t.width(), t.height());
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     // Smooth scaling on the GPU; the software renderer keeps its fast nearest-pixel copies.
     if (!g_software) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   }
-  ++g_uploads;
-  static std::vector<std::uint32_t> scratch;
-  ToArgb(t, mirror, scratch);
-  if (SDL_UpdateTexture(tex, nullptr, scratch.data(), t.width() * 4) != 0) {
+  if (t.decoded()) ++g_uploads;
+  int failed = 0;
+  if (g_software) {
+    static std::vector<std::uint32_t> scratch;
+    ToArgb(t, mirror, scratch);
+    failed = SDL_UpdateTexture(tex, nullptr, scratch.data(), t.width() * 4);
+  } else {
+    // Straight from the pixels: no copy as big as the image beside them.
+    failed = SDL_UpdateTexture(tex, nullptr, t.pixels().data(), t.width() * 4);
+  }
+  if (failed != 0) {
     if (!existing) SDL_DestroyTexture(tex);
     return nullptr;
   }
@@ -63,6 +73,7 @@ SDL_Texture* Make(SDL_Renderer* r, const Texture& t, bool mirror, SDL_Texture* e
 }  // namespace
 
 std::uint64_t UploadCount() { return g_uploads; }
+bool MirrorsByCopy() { return g_software; }
 
 void NewGeneration(bool software) {
   ++g_generation;
@@ -91,8 +102,12 @@ SDL_Texture* Upload(SDL_Renderer* r, const Texture& t, bool mirrored) {
     }
     g->normal = tex;
     t.backendVersion = v;
+    // The renderer has its copy: an image from a file lets its own pixels go. (The software
+    // renderer keeps them for the mirrored copies it makes when first needed.)
+    if (!g_software) t.ReleasePixels();
   }
-  if (!mirrored) return g->normal;
+  // On the GPU a mirrored picture is the same texture drawn flipped.
+  if (!mirrored || !g_software) return g->normal;
   if (!g->mirrored || g->mirroredVersion != v) {
     SDL_Texture* tex = Make(r, t, true, g->mirrored);
     if (!tex) {

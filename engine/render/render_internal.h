@@ -16,11 +16,15 @@ class SpriteRenderer;
 namespace render_internal {
 
 // The SDL copy of a texture for this renderer, uploaded on first use and again whenever the
-// texture's version changes. `mirrored` gives a left-right mirrored copy (made on first need),
-// which draws flipped sprites with a plain copy instead of the much slower flipping copy.
-// nullptr when the upload failed (logged once per texture version).
+// texture's version changes. On the software renderer `mirrored` gives a left-right mirrored
+// copy (made on first need), which draws flipped sprites with a plain copy instead of the much
+// slower flipping copy; on the GPU it gives the plain texture, which the caller draws flipped
+// (MirrorsByCopy() says which). nullptr when the upload failed (logged once per texture
+// version).
 SDL_Texture* Upload(SDL_Renderer* renderer, const Texture& texture, bool mirrored);
-// Textures copied into the renderer (first uploads and re-uploads) since the process started.
+bool MirrorsByCopy();
+// Images decoded from files copied into the renderer (first uploads and re-uploads) since the
+// process started.
 std::uint64_t UploadCount();
 // A new renderer was made or the old one destroyed: every cached upload is stale.
 void NewGeneration(bool softwareRenderer);

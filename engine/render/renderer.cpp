@@ -12,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/render_internal.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -196,6 +197,19 @@ const std::string& Renderer::lastScreenshotError() { return R().lastShotError; }
 long Renderer::framesDrawn() { return R().frames; }
 FrameStats Renderer::lastFrameStats() { return R().stats; }
 std::uint64_t Renderer::textureUploads() { return render_internal::UploadCount(); }
+
+int Renderer::UploadLoaded() {
+  auto& s = R();
+  if (!s.renderer) return 0;
+  const std::uint64_t before = render_internal::UploadCount();
+  for (const auto& t : Texture::Shared()) render_internal::Upload(s.renderer, *t, false);  // nothing when it is there
+  return int(render_internal::UploadCount() - before);
+}
+
+bool Renderer::Upload(const Texture& texture) {
+  auto& s = R();
+  return s.renderer && render_internal::Upload(s.renderer, texture, false);
+}
 
 void Renderer::DrawFrame() {
   auto& s = R();

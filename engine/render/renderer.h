@@ -20,6 +20,10 @@ struct SDL_Renderer;
 struct SDL_Window;
 
 namespace engine {
+class Texture;
+}
+
+namespace engine {
 
 struct RendererOptions {
   bool headless = false;
@@ -68,8 +72,16 @@ class Renderer {
   // Frames drawn since Init (tests check that headless runs do not draw for nothing).
   static long framesDrawn();
   static FrameStats lastFrameStats();
-  // Images copied into the renderer since the process started (first uploads and re-uploads).
+  // Images decoded from files copied into the renderer since the process started (first uploads
+  // and re-uploads; text and pictures made in code are not counted).
   static std::uint64_t textureUploads();
+  // Uploads now every image decoded from a file that is held and not yet in the renderer (a
+  // scene about to show calls it, so that no frame of it waits for a decode or an upload).
+  // Returns how many it uploaded.
+  static int UploadLoaded();
+  // Copies one image into the renderer now, if there is a renderer (false otherwise or when the
+  // copy failed). An image that lets its pixels go after upload lets them go at once.
+  static bool Upload(const Texture& texture);
 
   static void SetFullscreen(bool fullscreen);
   static bool fullscreen();

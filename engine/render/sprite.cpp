@@ -57,9 +57,22 @@ std::shared_ptr<Sprite> Sprite::FromTopLeftRect(std::shared_ptr<Texture> texture
                 std::move(name));
 }
 
+std::shared_ptr<Sprite> Sprite::CreateTrimmed(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, Padding padding,
+                                              float pixelsPerUnit, std::string name) {
+  auto s = Create(std::move(texture), rect, pivot, pixelsPerUnit, std::move(name));
+  if (s) s->padding_ = padding;
+  return s;
+}
+
 Rect Sprite::localBounds() const {
   const Vector2 sz = size();
   return {-pivot_.x * sz.x, -pivot_.y * sz.y, sz.x, sz.y};
+}
+
+Rect Sprite::frameBounds() const {
+  const Rect r = localBounds();
+  const Vector2 whole = frameSize();
+  return {r.x - padding_.left / ppu_, r.y - padding_.bottom / ppu_, whole.x, whole.y};
 }
 
 }  // namespace engine

@@ -26,6 +26,23 @@ class Sprite {
                                                  int height, Vector2 pivot = {0.5f, 0.f},
                                                  float pixelsPerUnit = 100.f, std::string name = {});
 
+  // A trimmed frame: its sheet stored only the part that holds pixels, and the transparent
+  // margins cut away are these many pixels on each side. The pivot stays where it is on the
+  // whole frame (sheets give it over the whole frame), so a trimmed sprite draws its pixels
+  // exactly where the whole frame would have; UI pictures fit the whole frame to their box.
+  struct Padding {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  };
+  // `rect` and `pivot` as Create takes them (the stored part, the pivot over it).
+  static std::shared_ptr<Sprite> CreateTrimmed(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, Padding padding,
+                                               float pixelsPerUnit = 100.f, std::string name = {});
+  const Padding& padding() const { return padding_; }
+  // The whole frame's size, in pixels and in world units (the stored part's plus its margins).
+  Vector2 frameSizePixels() const {
+    return {rect_.width + padding_.left + padding_.right, rect_.height + padding_.bottom + padding_.top};
+  }
+  Vector2 frameSize() const { return {frameSizePixels().x / ppu_, frameSizePixels().y / ppu_}; }
+
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   Rect rect() const { return rect_; }             // bottom-up texture pixels
   Vector2 pivot() const { return pivot_; }        // normalised
@@ -34,8 +51,11 @@ class Sprite {
   const std::string& name() const { return name_; }
   // Size in world units.
   Vector2 size() const { return {rect_.width / ppu_, rect_.height / ppu_}; }
-  // Local-space bounds in world units relative to the pivot (lower-left corner and size).
+  // Local-space bounds in world units relative to the pivot (lower-left corner and size): the
+  // pixels drawn, which for a trimmed frame is its stored part.
   Rect localBounds() const;
+  // The same for the whole frame, margins included (where an untrimmed frame would lie).
+  Rect frameBounds() const;
 
  private:
   std::shared_ptr<Texture> texture_;
@@ -43,6 +63,7 @@ class Sprite {
   Vector2 pivot_;
   float ppu_ = 100.f;
   std::string name_;
+  Padding padding_;
 };
 
 }  // namespace engine

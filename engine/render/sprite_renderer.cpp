@@ -60,12 +60,13 @@ float SpriteRenderer::AlphaAt(Vector2 world) const {
   return float(a) / 255.f * color.a;
 }
 
-Rect SpriteRenderer::bounds() const {
-  if (!sprite) return {};
+Rect SpriteRenderer::bounds() const { return sprite ? WorldBox(sprite->localBounds()) : Rect{}; }
+Rect SpriteRenderer::frameBounds() const { return sprite ? WorldBox(sprite->frameBounds()) : Rect{}; }
+
+Rect SpriteRenderer::WorldBox(Rect lb) const {
   const Transform& t = transform();
   const Vector3 p = t.position();
   const Vector3 s = t.lossyScale();
-  Rect lb = sprite->localBounds();
   const bool fx = flipX != (s.x < 0), fy = flipY != (s.y < 0);
   float left = fx ? -(lb.x + lb.width) : lb.x;
   float bottom = fy ? -(lb.y + lb.height) : lb.y;

@@ -22,6 +22,9 @@ class SpriteRenderer : public Component {
 
   // World-space bounds of what it draws (for culling and picking).
   Rect bounds() const;
+  // The same for the sprite's whole frame, the clear margins a trimmed frame lost included (for
+  // laying things out around it as the untrimmed picture would).
+  Rect frameBounds() const;
   // The alpha (0 to 1) of the pixel its sprite shows at a world point, through its tint; 0
   // outside the sprite or without one.
   float AlphaAt(Vector2 world) const;
@@ -36,6 +39,7 @@ class SpriteRenderer : public Component {
   void OnDisable() override;
 
  private:
+  Rect WorldBox(Rect local) const;  // a box around the pivot, placed, scaled, mirrored and turned
   std::uint64_t serial_;
   std::size_t slot_ = SIZE_MAX;  // index in enabledRenderers() while enabled
 };

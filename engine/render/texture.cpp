@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
@@ -93,7 +95,9 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
 }
 
 void Texture::Update(const std::uint8_t* rgba) {
-  if (!rgba || rgba_.empty()) return;
+  if (!rgba) return;
+  pixels();  // back from the file, if they went
+  if (rgba_.empty()) return;
   std::memcpy(rgba_.data(), rgba, rgba_.size());
   ++version_;
 }
@@ -106,7 +110,58 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
     LogLoadError(path, e.what());
     return nullptr;
   }
-  return LoadFromMemory(bytes.data(), bytes.size(), path);
+  auto t = LoadFromMemory(bytes.data(), bytes.size(), path);
+  if (t) t->path_ = path;
+  return t;
+}
+
+namespace {
+std::unordered_map<std::string, std::weak_ptr<Texture>>& SharedCache() {
+  static std::unordered_map<std::string, std::weak_ptr<Texture>> cache;
+  return cache;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::LoadShared(const std::string& path) {
+  const std::string key = std::filesystem::path(path).lexically_normal().string();
+  auto& cache = SharedCache();
+  if (auto it = cache.find(key); it != cache.end()) {
+    if (auto live = it->second.lock()) return live;
+    cache.erase(it);
+  }
+  auto t = LoadFromFile(path);
+  if (!t) return nullptr;
+  t->SetReleaseAfterUpload(true);
+  // Forget entries whose textures are gone, now and then, so the map does not grow with them.
+  if (cache.size() > 64) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+  cache[key] = t;
+  return t;
+}
+
+std::vector<std::shared_ptr<Texture>> Texture::Shared() {
+  std::vector<std::shared_ptr<Texture>> out;
+  for (const auto& [key, weak] : SharedCache())
+    if (auto t = weak.lock()) out.push_back(std::move(t));
+  return out;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+  if (!released_) return rgba_;
+  released_ = false;
+  rgba_.assign(byteSize(), 0);
+  auto again = LoadFromFile(path_);
+  if (again && again->width_ == width_ && again->height_ == height_) {
+    rgba_ = std::move(again->rgba_);
+  } else {
+    Log::Error("The image \"" + path_ + "\" was needed again and could not be read back: it shows as transparent");
+  }
+  return rgba_;
+}
+
+void Texture::ReleasePixels() const {
+  if (!releaseAfterUpload_ || released_ || path_.empty()) return;
+  released_ = true;
+  std::vector<std::uint8_t>().swap(rgba_);
 }
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::size_t size, std::string name) {
@@ -158,21 +213,37 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
     SDL_FreeSurface(decoded);
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) {
-    LogLoadError(name, SDL_GetError());
-    return nullptr;
-  }
-  const int w = rgba->w, h = rgba->h;
+  // Into RGBA bytes, straight from the decoded surface where SDL can convert its pixels (a
+  // picture with a palette or a colour key goes through a converted surface first, which turns
+  // them into alpha): a big sheet then takes twice its size at most while it loads, not three
+  // times.
+  const int w = decoded->w, h = decoded->h;
   std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(pixels.data() + std::size_t(y) * w * 4, static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
-                std::size_t(w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return std::make_shared<Texture>(w, h, std::move(pixels), std::move(name));
+  bool converted = false;
+  if (!SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) && !SDL_HasColorKey(decoded)) {
+    SDL_LockSurface(decoded);
+    converted = SDL_ConvertPixels(w, h, decoded->format->format, decoded->pixels, decoded->pitch, SDL_PIXELFORMAT_RGBA32,
+                                  pixels.data(), w * 4) == 0;
+    SDL_UnlockSurface(decoded);
+  }
+  if (!converted) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+      SDL_FreeSurface(decoded);
+      LogLoadError(name, SDL_GetError());
+      return nullptr;
+    }
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(pixels.data() + std::size_t(y) * w * 4,
+                  static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch, std::size_t(w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+  }
+  SDL_FreeSurface(decoded);
+  auto texture = std::make_shared<Texture>(w, h, std::move(pixels), std::move(name));
+  texture->decoded_ = true;
+  return texture;
 }
 
 std::uint64_t Texture::decodeCount() { return g_decodes; }

@@ -64,13 +64,16 @@ void DrawOne(SDL_Renderer* r, const View& v, const SpriteRenderer& sr, WorldStat
   // Texture rows run top down; the sprite's rectangle is measured from the bottom.
   SDL_Rect s{int(std::lround(src.x)), int(std::lround(float(tex.height()) - src.y - src.height)), int(std::lround(src.width)),
              int(std::lround(src.height))};
-  if (fx) s.x = tex.width() - s.x - s.w;
-  if (deg == 0 && !fy) {
+  // Mirrored: from the mirrored copy (software), or the texture drawn flipped (GPU).
+  const bool flipByCopy = fx && MirrorsByCopy();
+  if (flipByCopy) s.x = tex.width() - s.x - s.w;
+  const int flip = (fy ? SDL_FLIP_VERTICAL : 0) | (fx && !flipByCopy ? SDL_FLIP_HORIZONTAL : 0);
+  if (deg == 0 && flip == 0) {
     SDL_RenderCopyF(r, gpu, &s, &dst);
   } else {
     // SDL turns clockwise on screen; our angles turn counter-clockwise in the world.
     SDL_FPoint centre{pivX, pivY};
-    SDL_RenderCopyExF(r, gpu, &s, &dst, -double(deg), &centre, fy ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(r, gpu, &s, &dst, -double(deg), &centre, SDL_RendererFlip(flip));
   }
   ++stats.drawn;
 }

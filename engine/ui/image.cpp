@@ -6,12 +6,14 @@ void Image::SetNativeSize() {
   if (!sprite) return;
   RectTransform* rt = rectTransform();
   rt->anchorMax = rt->anchorMin;
-  rt->sizeDelta = {sprite->rect().width, sprite->rect().height};
+  rt->sizeDelta = sprite->frameSizePixels();  // a trimmed frame is as big as the whole frame
 }
 
 Rect Image::PictureRect(Rect box) const {
-  if (!preserveAspect || !sprite || sprite->rect().width <= 0 || sprite->rect().height <= 0 || box.height <= 0) return box;
-  const float aspect = sprite->rect().width / sprite->rect().height;
+  if (!preserveAspect || !sprite || box.height <= 0) return box;
+  const Vector2 frame = sprite->frameSizePixels();
+  if (frame.x <= 0 || frame.y <= 0) return box;
+  const float aspect = frame.x / frame.y;
   if (box.width / box.height > aspect) {
     const float w = box.height * aspect;
     return {box.x + (box.width - w) / 2, box.y, w, box.height};

@@ -65,8 +65,9 @@ Vector2 LayoutGroup::PreferredSizeOf(RectTransform& child, Vector2 current, floa
     if (needW) pref.x = text->PreferredSize(0).x;
     if (needH) pref.y = text->PreferredSize(width).y;
   } else if (image && image->sprite) {
-    if (needW) pref.x = image->sprite->rect().width;
-    if (needH) pref.y = image->sprite->rect().height;
+    const Vector2 frame = image->sprite->frameSizePixels();  // a trimmed frame counts whole
+    if (needW) pref.x = frame.x;
+    if (needH) pref.y = frame.y;
   }
   if (le) {
     if (needW && le->preferredWidth >= 0) pref.x = le->preferredWidth;

@@ -9,7 +9,9 @@
 #include "core/global_data_sfutt.h"
 #include "core/song_catalogue.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/sheet_cache.h"
 #include "engine/anim/sprite_sheet.h"
+#include "engine/scene/component.h"
 #include "engine/io/asset_paths.h"
 #include "engine/io/files.h"
 #include "engine/platform/log.h"
@@ -64,22 +66,37 @@ StageArtInfo ReadArtInfo(const std::string& sheetName) {
   return info;
 }
 
-// What the last stage built used. Sheets and controllers are shared while anyone holds them; a
-// story week or a restart reloads the play scene and with it the same stage, so holding the last
-// stage's set saves decoding its big sprite sheets again (the first load of a stage pays once).
-struct LastStage {
+// What a stage being built uses. Its own sheets and controllers live as long as the stage
+// (StageContent, below); the sheets every stage shares (the stock cast's and the icons) go to
+// the engine's bounded SheetCache, so the next song's stage finds them decoded and uploaded.
+struct StageUse {
   std::vector<std::shared_ptr<engine::SpriteSheet>> sheets;
   std::vector<std::shared_ptr<engine::RuntimeAnimatorController>> controllers;
 };
-LastStage& Held() {
-  static LastStage held;
-  return held;
-}
-LastStage* building = nullptr;  // filled while a stage builds, then kept
+StageUse* building = nullptr;  // filled while a stage builds
+
+// The sheets of the cast and the icons every stock stage shows.
+constexpr const char* kSharedSheets[] = {"sprites/bf.xml", "sprites/gf.xml", "sprites/dad.xml", "sprites/icons.xml"};
+
+// Keeps what a stage uses while the stage is loaded.
+class StageContent : public engine::Component {
+ public:
+  StageUse use;
+};
 
 struct BuildingScope {
-  LastStage now;
+  StageUse now;
   BuildingScope() { building = &now; }
+  // The stage's content stays with the stage; the shared sheets are kept past it.
+  void Finish(GameObject& holder) {
+    building = nullptr;
+    for (const char* shared : kSharedSheets) {
+      const std::string path = engine::AssetPaths::Resolve(shared);
+      for (const auto& sheet : now.sheets)
+        if (sheet->path() == path) engine::SheetCache::Keep(sheet);
+    }
+    holder.AddComponent<StageContent>()->use = std::move(now);
+  }
   ~BuildingScope() { building = nullptr; }
 };
 
@@ -93,6 +110,12 @@ std::shared_ptr<engine::RuntimeAnimatorController> LoadController(const std::str
   auto c = engine::RuntimeAnimatorController::Load(relative);  // logs on failure
   if (c && building) building->controllers.push_back(c);
   return c;
+}
+
+// Loads the shared sheets first (the cast's controllers then find them), so that the cache can
+// keep them.
+void LoadSharedSheets() {
+  for (const char* shared : kSharedSheets) LoadSheet(shared);
 }
 
 std::shared_ptr<engine::Sprite> Frame(const engine::SpriteSheet* sheet, const std::string& name, Vector2 pivot) {
@@ -165,7 +188,7 @@ std::shared_ptr<Character> MakeCharacter(const std::string& id, const engine::Sp
   c->flipX = false;  // every stock opponent is drawn facing right, towards the player
   c->icon = Frame(icons, "Icon " + id + "0000", {0.5f, 0.5f});
   c->deadIcon = Frame(icons, "Icon " + id + " Losing0000", {0.5f, 0.5f});
-  c->iconSize = c->icon ? c->icon->size() * 100.f : Vector2{150, 150};
+  c->iconSize = c->icon ? c->icon->frameSize() * 100.f : Vector2{150, 150};
   return c;
 }
 
@@ -304,6 +327,7 @@ void StageCamera(engine::Color clear) {
 
 void BuildStockStage(const StageDescription& d, const StageSong* song) {
   BuildingScope scope;
+  LoadSharedSheets();
   BuildBackground(d);
 
   auto icons = LoadSheet("sprites/icons.xml");
@@ -327,21 +351,22 @@ void BuildStockStage(const StageDescription& d, const StageSong* song) {
   else AddSongs(d, *cast.settings, *cast.holder);
 
   StageCamera(d.clear);
-  Held() = std::move(scope.now);  // the previous stage's set goes only now, after this one took what it shares
+  scope.Finish(*cast.holder);
 }
 
 StageSettings* BuildBaseStage(const CastPlaces& places, const StageSong& song) {
   BuildingScope scope;
+  LoadSharedSheets();
   auto icons = LoadSheet("sprites/icons.xml");
   std::shared_ptr<Character> dad = MakeCharacter("dad", icons.get());
   Cast cast = BuildCast(places, {"dad"}, {dad}, dad);
   AddSong(song, *cast.settings, *cast.holder);
   StageCamera({0.07f, 0.06f, 0.1f, 1});
-  Held() = std::move(scope.now);
+  scope.Finish(*cast.holder);
   return cast.settings;
 }
 
-void ReleaseStockStageCache() { Held() = LastStage{}; }
+void ReleaseStockStageCache() { engine::SheetCache::Clear(); }
 
 void RegisterStockStages() {
   for (const StageDescription& d : StageTable())

@@ -54,8 +54,8 @@ void BuildStockStage(const StageDescription& stage, const StageSong* song = null
 // and a StageSettings whose only built-in opponent is "dad", holding `song` as track 0.
 StageSettings* BuildBaseStage(const CastPlaces& places, const StageSong& song);
 
-// The sheets and controllers of the last stage built are kept for its next load (a story week
-// reloads the play scene, and its stage, for every song); this lets them go.
+// A stage's own sheets and controllers go with it; the sheets every stage shares (the stock
+// cast's, the icons) are kept between songs in the engine's SheetCache. This lets those go too.
 void ReleaseStockStageCache();
 
 // Registers the eleven stock stage scenes by name (build index -1).

@@ -3,6 +3,7 @@
 // scenes ask for is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "art_test_support.h"
+#include "engine/render/texture.h"
 
 namespace {
 
@@ -18,6 +20,11 @@ struct Atlas {
   int width = 0, height = 0;
   std::vector<std::string> order;
   std::map<std::string, int> count;  // frames per name (duplicates > 1)
+  struct Stored {
+    std::string name;
+    int x, y, width, height;
+  };
+  std::vector<Stored> frames;
   std::vector<std::string> problems;
 };
 
@@ -51,6 +58,12 @@ Atlas ReadAtlas(const std::string& sheet) {
       a.problems.push_back(name + " is not inside the " + std::to_string(a.width) + "x" + std::to_string(a.height) +
                            " image: " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
                            std::to_string(h));
+    // The stored part is the shown part of a whole frame: it lies inside it.
+    const int left = -st.attribute("frameX").as_int(1), top = -st.attribute("frameY").as_int(1);
+    const int fw = st.attribute("frameWidth").as_int(0), fh = st.attribute("frameHeight").as_int(0);
+    if (left < 0 || top < 0 || left + w > fw || top + h > fh)
+      a.problems.push_back(name + ": its stored part does not lie inside its whole frame");
+    a.frames.push_back({name, x, y, w, h});
   }
   return a;
 }
@@ -74,6 +87,43 @@ TEST(ArtSheets, EveryAtlasParsesAndItsFramesLieInsideItsImageWithUniqueNames) {
     EXPECT_LE(a.height, 4096);
     EXPECT_FALSE(a.order.empty());
     for (auto& [name, n] : a.count) EXPECT_EQ(n, 1) << "frame name used " << n << " times: " << name;
+  }
+}
+
+// Sheets store their frames trimmed: each stored part shows a pixel in or next to its first and
+// last row and column (the generator trims what it drew; packing a sheet into a palette may
+// clear its faintest edge pixels). A frame showing nothing is one clear pixel.
+TEST(ArtSheets, FramesAreStoredWithoutTheirClearMargins) {
+  constexpr int kSlack = 2;
+  for (const std::string& sheet : SheetNames()) {
+    SCOPED_TRACE(sheet);
+    const Atlas a = ReadAtlas(sheet);
+    auto image = engine::Texture::LoadFromFile(arttest::SpritesDir() + "/" + a.imagePath);
+    ASSERT_TRUE(image);
+    const std::vector<std::uint8_t>& px = image->pixels();
+    auto shows = [&](int x, int y) { return px[(std::size_t(y) * image->width() + x) * 4 + 3] != 0; };
+    for (const Atlas::Stored& f : a.frames) {
+      if (f.width == 1 && f.height == 1) continue;
+      // Clear rows and columns at each edge.
+      int top = 0, bottom = 0, left = 0, right = 0;
+      auto clearRow = [&](int y) {
+        for (int x = f.x; x < f.x + f.width; ++x)
+          if (shows(x, y)) return false;
+        return true;
+      };
+      auto clearColumn = [&](int x) {
+        for (int y = f.y; y < f.y + f.height; ++y)
+          if (shows(x, y)) return false;
+        return true;
+      };
+      while (top < f.height && clearRow(f.y + top)) ++top;
+      while (bottom < f.height && clearRow(f.y + f.height - 1 - bottom)) ++bottom;
+      while (left < f.width && clearColumn(f.x + left)) ++left;
+      while (right < f.width && clearColumn(f.x + f.width - 1 - right)) ++right;
+      EXPECT_LE(std::max({top, bottom, left, right}), kSlack)
+          << f.name << " keeps clear margins: " << top << " top, " << bottom << " bottom, " << left << " left, " << right
+          << " right";
+    }
   }
 }
 

@@ -3,6 +3,9 @@
 #include <set>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/sheet_cache.h"
+#include "engine/anim/sprite_sheet.h"
+#include "engine/render/texture.h"
 #include "engine/video/video_clip.h"
 #include "play/bf_animations.h"
 #include "play/gf_bop.h"
@@ -216,6 +219,25 @@ TEST_F(StageScenes, OnlyTheTrackAboutToBePlayedIsDecodedAndItLastsAsLongAsItsSon
   ASSERT_TRUE(RunUntilReady([&] { return s->instsWeek[0]->isLoaded() && s->voicesWeek[0]->isLoaded(); }));
   EXPECT_NEAR(s->instsWeek[0]->length(), songs[0].seconds, 0.05);
   EXPECT_EQ(s->instsWeek[1]->loadState(), engine::AudioDataLoadState::Unloaded);
+}
+
+// Going from one stage to the next, the first stage's own sheets go with it, while the sheets
+// every stage shares (the cast's, the icons) stay decoded: the next stage decodes only its own.
+TEST_F(StageScenes, AStagesOwnSheetsGoWithItAndTheSharedOnesStay) {
+  ASSERT_TRUE(LoadStage("Rehearsal"));
+  const std::string own = engine::AssetPaths::Resolve("sprites/stage_Rehearsal.xml");
+  std::weak_ptr<engine::SpriteSheet> rehearsal = engine::SpriteSheet::Load(own);
+  std::weak_ptr<engine::SpriteSheet> opponent =
+      engine::SpriteSheet::Load(engine::AssetPaths::Resolve(std::string("sprites/") + StageOpponents()[0] + ".xml"));
+  ASSERT_FALSE(rehearsal.expired());
+  const std::uint64_t decodes = engine::Texture::decodeCount();
+  ASSERT_TRUE(LoadStage("Arcade"));
+  EXPECT_TRUE(rehearsal.expired()) << "the first stage's sheet outlived it";
+  EXPECT_TRUE(opponent.expired()) << "the first stage's opponent outlived it";
+  EXPECT_EQ(engine::Texture::decodeCount() - decodes, 2u) << "the Arcade's own sheet and opponent, nothing shared";
+  for (const char* shared : {"sprites/bf.xml", "sprites/gf.xml", "sprites/dad.xml", "sprites/icons.xml"})
+    EXPECT_TRUE(engine::SheetCache::Holds(engine::AssetPaths::Resolve(shared))) << shared;
+  EXPECT_FALSE(engine::SheetCache::Holds(own));
 }
 
 TEST_F(StageScenes, WeekOneOpensWithItsCutsceneAndOtherStagesHaveNone) {

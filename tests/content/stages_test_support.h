@@ -98,7 +98,8 @@ struct Box {
 inline Box WorldBox(const engine::GameObject& go) {
   auto* sr = go.GetComponent<engine::SpriteRenderer>();
   if (!sr || !sr->sprite) return {};
-  const engine::Rect r = sr->sprite->localBounds();
+  // The whole frame (a trimmed frame's margins too), as the art places it.
+  const engine::Rect r = sr->sprite->frameBounds();
   const engine::Vector3 p = go.transform().position();
   const engine::Vector3 s = go.transform().localScale();
   // A mirrored sprite shows the same rectangle turned about its pivot.

@@ -10,6 +10,10 @@
 #include "anim_test_support.h"
 #include "engine/anim/sprite_sheet.h"
 #include "engine/anim/sprite_sheet_xml.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
 #include "render_test_util.h"
 
 using namespace engine;
@@ -127,6 +131,101 @@ TEST_F(ModCut, AFrameIsCutUprightWithItsOriginAtTheMiddleOfItsBottomEdge) {
   EXPECT_TRUE(Near(PixelAt(*shot, 653, 322), {255, 0, 0, 255}));
   for (auto [x, y] : {std::pair{640, 364}, {640, 316}, {622, 340}, {657, 340}})
     EXPECT_TRUE(Near(PixelAt(*shot, x, y), {0, 0, 0, 255})) << x << ", " << y << ": nothing outside the frame";
+}
+
+// A 40 by 30 frame whose picture (four coloured quarters, so that a turn or a mirror shows)
+// fills columns 5..29 and rows 3..22 from the top, clear around it. The whole sheet stores the
+// frame as it is; the trimmed one stores only the picture, at (2, 1) of a 30 by 24 image, with
+// frameX = -5, frameY = -3, frameWidth = 40, frameHeight = 30, as the art generator writes it.
+class TrimmedCut : public render_test::RenderFixture {
+ protected:
+  static constexpr int kLeft = 5, kTop = 3, kW = 25, kH = 20;
+  static void Paint(std::vector<std::uint8_t>& rgba, int width, int atX, int atY) {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        std::uint8_t* p = &rgba[(std::size_t(atY + y) * width + atX + x) * 4];
+        const bool right = x >= 10, low = y >= 8;
+        p[0] = right ? 255 : 0;
+        p[1] = low ? 255 : 0;
+        p[2] = right == low ? 255 : 0;
+        p[3] = 255;
+      }
+  }
+  static std::shared_ptr<SpriteSheet> Whole() {
+    std::vector<std::uint8_t> rgba(40 * 30 * 4, 0);
+    Paint(rgba, 40, kLeft, kTop);
+    return SpriteSheet::FromData(
+        SpriteSheet::Parse(R"(<TextureAtlas><SubTexture name="f0" x="0" y="0" width="40" height="30"/></TextureAtlas>)"),
+        std::make_shared<Texture>(40, 30, std::move(rgba), "whole.png"));
+  }
+  static std::shared_ptr<SpriteSheet> Trimmed() {
+    std::vector<std::uint8_t> rgba(30 * 24 * 4, 0);
+    Paint(rgba, 30, 2, 1);
+    return SpriteSheet::FromData(SpriteSheet::Parse(R"(<TextureAtlas>
+        <SubTexture name="f0" x="2" y="1" width="25" height="20" frameX="-5" frameY="-3" frameWidth="40" frameHeight="30"/>
+      </TextureAtlas>)"),
+                                 std::make_shared<Texture>(30, 24, std::move(rgba), "trimmed.png"));
+  }
+};
+
+// Drawn in the world (any pivot, scale or mirror) and in a UI picture's box, the trimmed frame
+// shows exactly the pixels of the whole one, in the same place.
+TEST_F(TrimmedCut, DrawsEveryPixelWhereTheWholeFrameDoes) {
+  struct Case {
+    const char* what;
+    Vector2 pivot;
+    float scale;
+    bool flipX, flipY, ui, preserveAspect;
+  };
+  const Case cases[] = {
+      {"world, middle of the bottom edge", {0.5f, 0.f}, 1, false, false, false, false},
+      {"world, centre, twice as big", {0.5f, 0.5f}, 2, false, false, false, false},
+      {"world, corner, mirrored", {0.f, 1.f}, 1, true, false, false, false},
+      {"world, turned upside down and mirrored", {0.25f, 0.75f}, 3, true, true, false, false},
+      {"UI picture stretched to its box", {0.5f, 0.5f}, 1, false, false, true, false},
+      {"UI picture keeping its shape", {0.5f, 0.5f}, 1, false, false, true, true},
+  };
+  const auto whole = Whole(), trimmed = Trimmed();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<Texture> shots[2];
+    for (int i = 0; i < 2; ++i) {
+      const auto& sheet = i == 0 ? whole : trimmed;
+      auto sprite = sheet->GetSprite(sheet->frames()[0], c.pivot);
+      ASSERT_TRUE(sprite);
+      EXPECT_EQ(sprite->frameSizePixels(), (Vector2{40, 30})) << "the whole frame's size either way";
+      MakeCamera({0, 0, 0, 1});
+      GameObject* drawn = nullptr;
+      if (c.ui) {
+        Canvas* canvas = UIFactory::CreateCanvas("Canvas");
+        // Whole multiples of the frame (a box of any other size rounds the edges either way).
+        Image* image = UIFactory::CreateImage(&canvas->transform(), "Picture", sprite,
+                                              c.preserveAspect ? Vector2{200, 90} : Vector2{80, 90});
+        image->preserveAspect = c.preserveAspect;
+        drawn = &canvas->gameObject();
+      } else {
+        SpriteRenderer* sr = MakeSprite("frame", sprite, {0.37f, -0.21f});
+        sr->transform().SetLocalScale({c.scale, c.scale, 1});
+        sr->flipX = c.flipX;
+        sr->flipY = c.flipY;
+        drawn = &sr->gameObject();
+      }
+      shots[i] = Shoot(i == 0 ? "whole.png" : "trimmed.png");
+      ASSERT_TRUE(shots[i]);
+      Destroy(drawn);
+      Destroy(GameObject::Find("Main Camera"));
+      h.Step();
+    }
+    int lit = 0, differ = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x) {
+        const Rgba a = PixelAt(*shots[0], x, y), b = PixelAt(*shots[1], x, y);
+        lit += a.r + a.g + a.b > 0;
+        differ += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      }
+    EXPECT_GT(lit, 400) << "the frame shows";
+    EXPECT_EQ(differ, 0) << "pixels that moved";
+  }
 }
 
 TEST(ModSheets, NameTheirImageAndAreCachedApartFromBuiltInOnes) {

@@ -1,5 +1,6 @@
 #include "sheet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -52,21 +53,45 @@ void Sheet::Animation(const std::string& name, double fps, bool loop, Pivot pivo
   anims_.push_back({name, fps, loop, pivot, {}, nlohmann::json::object()});
 }
 
-int Sheet::AddImage(const Canvas& c) {
-  auto img = std::make_shared<Image>();
-  img->width = c.width();
-  img->height = c.height();
-  img->argb.resize(std::size_t(c.width()) * c.height());
+Sheet::FrameRef Sheet::AddImage(const Canvas& c) {
+  const int W = c.width(), H = c.height();
   const std::uint8_t* src = c.data();
-  for (int y = 0; y < c.height(); ++y)
-    std::memcpy(&img->argb[std::size_t(y) * c.width()], src + std::size_t(y) * c.stride(), std::size_t(c.width()) * 4);
+  auto alpha = [&](int x, int y) {
+    std::uint32_t p;
+    std::memcpy(&p, src + std::size_t(y) * c.stride() + std::size_t(x) * 4, 4);
+    return p >> 24;
+  };
+  // The smallest rectangle holding every pixel that shows; a frame showing nothing keeps one
+  // clear pixel (a frame is never empty).
+  int x0 = W, y0 = H, x1 = -1, y1 = -1;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (alpha(x, y)) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) x0 = y0 = x1 = y1 = 0;
+  FrameRef ref{0, x0, y0, W, H};
+  auto img = std::make_shared<Image>();
+  img->width = x1 - x0 + 1;
+  img->height = y1 - y0 + 1;
+  img->argb.resize(std::size_t(img->width) * img->height);
+  for (int y = 0; y < img->height; ++y)
+    std::memcpy(&img->argb[std::size_t(y) * img->width], src + std::size_t(y0 + y) * c.stride() + std::size_t(x0) * 4,
+                std::size_t(img->width) * 4);
   img->hash = Fnv(img->argb.data(), img->argb.size() * 4, Fnv(&img->width, sizeof(int) * 2));
   for (std::size_t i = 0; i < images_.size(); ++i) {
     const Image& o = *images_[i];
-    if (o.hash == img->hash && o.width == img->width && o.height == img->height && o.argb == img->argb) return int(i);
+    if (o.hash == img->hash && o.width == img->width && o.height == img->height && o.argb == img->argb) {
+      ref.image = int(i);
+      return ref;
+    }
   }
   images_.push_back(std::move(img));
-  return int(images_.size() - 1);
+  ref.image = int(images_.size() - 1);
+  return ref;
 }
 
 void Sheet::Frame(const Canvas& canvas) {
@@ -135,12 +160,13 @@ SheetStats Sheet::Write(const std::string& dir) const {
   int frames = 0;
   for (auto& a : anims_) {
     for (std::size_t i = 0; i < a.frames.size(); ++i) {
-      const Image& img = *images_[a.frames[i]];
+      const FrameRef& f = a.frames[i];
+      const Image& img = *images_[std::size_t(f.image)];
       char buf[256];
       std::snprintf(buf, sizeof buf,
-                    "\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" frameX=\"0\" frameY=\"0\" frameWidth=\"%d\" "
+                    "\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" frameX=\"%d\" frameY=\"%d\" frameWidth=\"%d\" "
                     "frameHeight=\"%d\"/>\n",
-                    img.x, img.y, img.width, img.height, img.width, img.height);
+                    img.x, img.y, img.width, img.height, -f.left, -f.top, f.width, f.height);
       xml += "  <SubTexture name=\"" + XmlEscape(FrameName(a.name, int(i))) + buf;
       ++frames;
     }
@@ -155,7 +181,7 @@ nlohmann::json Sheet::Manifest() const {
   for (auto& a : anims_) {
     nlohmann::json frames = nlohmann::json::array();
     for (std::size_t i = 0; i < a.frames.size(); ++i) frames.push_back(FrameName(a.name, int(i)));
-    const Image& first = *images_[a.frames.at(0)];
+    const FrameRef& first = a.frames.at(0);
     nlohmann::json j = {{"name", a.name},
                         {"frames", frames},
                         {"fps", a.fps},

@@ -1,6 +1,8 @@
 #pragma once
 // A sprite sheet under construction: named animations whose frames are drawn on canvases,
-// identical frames stored once, packed into one image and written as PNG plus the
+// each frame trimmed to the part that holds pixels (the XML's frameX, frameY, frameWidth,
+// frameHeight say where that part lies in the whole frame, so the game places it exactly as the
+// whole frame), identical parts stored once, packed into one image and written as PNG plus the
 // TextureAtlas/SubTexture XML, with a manifest fragment for the engine's animator setup.
 #include <cstdint>
 #include <memory>
@@ -59,15 +61,21 @@ class Sheet {
     std::uint64_t hash = 0;
     int x = 0, y = 0;  // placement, set when packing
   };
+  // One frame: the stored part (an image) and where it lies in the whole frame.
+  struct FrameRef {
+    int image = 0;              // index into images_
+    int left = 0, top = 0;      // the part's top-left corner in the whole frame
+    int width = 0, height = 0;  // the whole frame
+  };
   struct Anim {
     std::string name;
     double fps = 24;
     bool loop = false;
     Pivot pivot;
-    std::vector<int> frames;  // indexes into images_
+    std::vector<FrameRef> frames;
     nlohmann::json extra = nlohmann::json::object();
   };
-  int AddImage(const Canvas& c);
+  FrameRef AddImage(const Canvas& c);
 
   std::string name_;
   std::vector<std::shared_ptr<Image>> images_;
