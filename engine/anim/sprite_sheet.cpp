@@ -115,11 +115,16 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadOrThrow(const std::string& path, S
     } catch (const std::exception& e) {
       throw std::runtime_error(std::string("the image ") + e.what());
     }
-    auto texture = Texture::LoadShared(imageFile);  // one texture per image, however many sheets name it
+    // One texture per image, however many sheets name it. Our own images are decoded when
+    // first drawn or uploaded (a scene about to show uploads what it holds); a mod's now, so
+    // that a damaged one fails its sheet at once.
+    auto texture = Texture::LoadShared(imageFile, rules == SheetRules::BuiltIn ? Texture::Decode::WhenNeeded
+                                                                              : Texture::Decode::Now);
     if (!texture) throw std::runtime_error("its image \"" + image + "\" could not be read");
     auto sheet = FromData(std::move(data), std::move(texture), path, rules);
-    // Into the renderer at once: its decoded pixels go before the next sheet is read.
-    Renderer::Upload(*sheet->texture());
+    // A decoded mod image goes into the renderer at once, so that its pixels go before the
+    // next sheet is read.
+    if (sheet->texture()->hasPixels()) Renderer::Upload(*sheet->texture());
     cache[key] = sheet;
     return sheet;
   } catch (const std::exception& e) {

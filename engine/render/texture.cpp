@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -45,6 +47,47 @@ bool PngChunksFit(const std::uint8_t* d, std::size_t n) {
     if (end) return true;
   }
   return false;
+}
+
+// Whether a PNG carries chunks that say how to turn its colours into the screen's (gamma,
+// chromaticities, a colour profile, sRGB intent). SDL_image shows such a file's values as they
+// are; libpng's simplified reader would correct them, so such files stay with SDL_image and
+// every picture looks as it always has.
+bool PngHasColourChunks(const std::uint8_t* d, std::size_t n) {
+  std::size_t at = 8;
+  while (at + 12 <= n) {
+    const std::size_t length = BigEndian(d + at, 4);
+    const char* type = reinterpret_cast<const char*>(d + at + 4);
+    for (const char* c : {"gAMA", "cHRM", "iCCP", "sRGB"})
+      if (std::memcmp(type, c, 4) == 0) return true;
+    if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) return false;  // they come before
+    at += 12 + length;
+  }
+  return false;
+}
+
+// A PNG decoded by libpng straight into RGBA bytes: the picture takes its own size while it
+// loads, where a decoded surface and its conversion took up to three times as much. False when
+// libpng cannot read it (SDL_image then tries, and reports).
+bool DecodePngDirect(const std::uint8_t* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  if (image.width == 0 || image.height == 0 || image.width > unsigned(Texture::kMaxSide) ||
+      image.height > unsigned(Texture::kMaxSide)) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  out.assign(PNG_IMAGE_SIZE(image), 0);
+  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+    png_image_free(&image);
+    out.clear();
+    return false;
+  }
+  w = int(image.width);
+  h = int(image.height);
+  return true;
 }
 
 // The size a PNG or JPEG says it has, read from its header alone; false when the header does
@@ -122,14 +165,32 @@ std::unordered_map<std::string, std::weak_ptr<Texture>>& SharedCache() {
 }
 }  // namespace
 
-std::shared_ptr<Texture> Texture::LoadShared(const std::string& path) {
+std::shared_ptr<Texture> Texture::LoadShared(const std::string& path, Decode when) {
   const std::string key = std::filesystem::path(path).lexically_normal().string();
   auto& cache = SharedCache();
   if (auto it = cache.find(key); it != cache.end()) {
     if (auto live = it->second.lock()) return live;
     cache.erase(it);
   }
-  auto t = LoadFromFile(path);
+  std::shared_ptr<Texture> t;
+  if (when == Decode::WhenNeeded) {
+    // Only the size, from the header; the pixels come when first asked for. A header that does
+    // not say is decoded now, which reports what is wrong with the file.
+    std::uint8_t head[32] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    unsigned w = 0, h = 0;
+    if (in.gcount() == std::streamsize(sizeof head) && HeaderSize(head, sizeof head, w, h) && w > 0 && h > 0 &&
+        w <= unsigned(kMaxSide) && h <= unsigned(kMaxSide)) {
+      t = std::make_shared<Texture>(0, 0, std::vector<std::uint8_t>{}, path);
+      t->width_ = int(w);
+      t->height_ = int(h);
+      t->path_ = path;
+      t->decoded_ = true;
+      t->released_ = true;
+    }
+  }
+  if (!t) t = LoadFromFile(path);
   if (!t) return nullptr;
   t->SetReleaseAfterUpload(true);
   // Forget entries whose textures are gone, now and then, so the map does not grow with them.
@@ -148,12 +209,12 @@ std::vector<std::shared_ptr<Texture>> Texture::Shared() {
 const std::vector<std::uint8_t>& Texture::pixels() const {
   if (!released_) return rgba_;
   released_ = false;
-  rgba_.assign(byteSize(), 0);
   auto again = LoadFromFile(path_);
   if (again && again->width_ == width_ && again->height_ == height_) {
     rgba_ = std::move(again->rgba_);
   } else {
-    Log::Error("The image \"" + path_ + "\" was needed again and could not be read back: it shows as transparent");
+    rgba_.assign(byteSize(), 0);
+    Log::Error("The image \"" + path_ + "\" could not be read when its pixels were needed: it shows as transparent");
   }
   return rgba_;
 }
@@ -178,8 +239,17 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::uint8_t* data, std::
                            std::to_string(kMaxSide) + " a side an image may have");
     return nullptr;
   }
-  EnsureImageLibrary();
   ++g_decodes;
+  if (size >= 8 && png_sig_cmp(data, 0, 8) == 0 && PngChunksFit(data, size) && !PngHasColourChunks(data, size)) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    if (DecodePngDirect(data, size, w, h, pixels)) {
+      auto texture = std::make_shared<Texture>(w, h, std::move(pixels), std::move(name));
+      texture->decoded_ = true;
+      return texture;
+    }
+  }
+  EnsureImageLibrary();
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   if (!rw) {
     LogLoadError(name, SDL_GetError());

@@ -2,7 +2,8 @@
 // A decoded image, shared by every sprite cut from it. Its pixels (RGBA8, rows top down) are
 // what the drawing backend copies into its own texture. An image from a file may let them go
 // once that copy exists (SetReleaseAfterUpload: a sprite sheet's pixels are most of its
-// memory, and the renderer holds its own); asked for again, they are read back from the file.
+// memory, and the renderer holds its own), or be decoded only when they are first needed;
+// asked for, they are read from the file.
 // Images the game composes or reads (text, pictures made in code, video frames) keep theirs.
 #include <cstdint>
 #include <memory>
@@ -41,8 +42,11 @@ class Texture {
   static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
   // The same, decoded once while anyone holds it: every sprite sheet, controller or picture
   // that names the same file shares one texture (and one copy in the renderer). Let its pixels
-  // go after upload.
-  static std::shared_ptr<Texture> LoadShared(const std::string& path);
+  // go after upload. WhenNeeded reads only the size now and decodes when the pixels are first
+  // asked for (the renderer's upload: a picture never shown is never decoded); a damaged file
+  // then shows as transparent, with an error in the log.
+  enum class Decode { Now, WhenNeeded };
+  static std::shared_ptr<Texture> LoadShared(const std::string& path, Decode when = Decode::Now);
   // Every texture LoadShared has made that is still held (the renderer uploads them ahead of
   // need: see Renderer::UploadLoaded).
   static std::vector<std::shared_ptr<Texture>> Shared();

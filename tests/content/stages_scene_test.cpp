@@ -5,7 +5,6 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/sheet_cache.h"
 #include "engine/anim/sprite_sheet.h"
-#include "engine/render/texture.h"
 #include "engine/video/video_clip.h"
 #include "play/bf_animations.h"
 #include "play/gf_bop.h"
@@ -222,22 +221,26 @@ TEST_F(StageScenes, OnlyTheTrackAboutToBePlayedIsDecodedAndItLastsAsLongAsItsSon
 }
 
 // Going from one stage to the next, the first stage's own sheets go with it, while the sheets
-// every stage shares (the cast's, the icons) stay decoded: the next stage decodes only its own.
+// every stage shares (the cast's, the icons) stay loaded for the next: it shows the same ones.
 TEST_F(StageScenes, AStagesOwnSheetsGoWithItAndTheSharedOnesStay) {
+  auto sheetOf = [](const std::string& name) {
+    return engine::SpriteSheet::Load(engine::AssetPaths::Resolve("sprites/" + name + ".xml"));
+  };
+  const std::vector<std::string> shared = {"bf", "gf", "dad", "icons"};
   ASSERT_TRUE(LoadStage("Rehearsal"));
-  const std::string own = engine::AssetPaths::Resolve("sprites/stage_Rehearsal.xml");
-  std::weak_ptr<engine::SpriteSheet> rehearsal = engine::SpriteSheet::Load(own);
-  std::weak_ptr<engine::SpriteSheet> opponent =
-      engine::SpriteSheet::Load(engine::AssetPaths::Resolve(std::string("sprites/") + StageOpponents()[0] + ".xml"));
-  ASSERT_FALSE(rehearsal.expired());
-  const std::uint64_t decodes = engine::Texture::decodeCount();
+  std::weak_ptr<engine::SpriteSheet> own = sheetOf("stage_Rehearsal"), opponent = sheetOf(StageOpponents()[0]);
+  std::vector<std::weak_ptr<engine::SpriteSheet>> before;
+  for (const std::string& s : shared) before.push_back(sheetOf(s));
+  ASSERT_FALSE(own.expired());
   ASSERT_TRUE(LoadStage("Arcade"));
-  EXPECT_TRUE(rehearsal.expired()) << "the first stage's sheet outlived it";
+  EXPECT_TRUE(own.expired()) << "the first stage's sheet outlived it";
   EXPECT_TRUE(opponent.expired()) << "the first stage's opponent outlived it";
-  EXPECT_EQ(engine::Texture::decodeCount() - decodes, 2u) << "the Arcade's own sheet and opponent, nothing shared";
-  for (const char* shared : {"sprites/bf.xml", "sprites/gf.xml", "sprites/dad.xml", "sprites/icons.xml"})
-    EXPECT_TRUE(engine::SheetCache::Holds(engine::AssetPaths::Resolve(shared))) << shared;
-  EXPECT_FALSE(engine::SheetCache::Holds(own));
+  for (std::size_t i = 0; i < shared.size(); ++i) {
+    EXPECT_FALSE(before[i].expired()) << shared[i];
+    EXPECT_EQ(sheetOf(shared[i]), before[i].lock()) << shared[i] << " was loaded again";
+    EXPECT_TRUE(engine::SheetCache::Holds(engine::AssetPaths::Resolve("sprites/" + shared[i] + ".xml"))) << shared[i];
+  }
+  EXPECT_FALSE(engine::SheetCache::Holds(engine::AssetPaths::Resolve("sprites/stage_Rehearsal.xml")));
 }
 
 TEST_F(StageScenes, WeekOneOpensWithItsCutsceneAndOtherStagesHaveNone) {

@@ -117,7 +117,27 @@ TEST(TexturePixels, AnImageFromAFileLetsItsPixelsGoAndReadsThemBack) {
   std::filesystem::remove(assets.Path("sheet.png"));
   const std::vector<std::uint8_t>& clear = t->pixels();
   EXPECT_EQ(clear, std::vector<std::uint8_t>(before.size(), 0));
-  EXPECT_TRUE(h.LogContains(LogLevel::Error, "could not be read back"));
+  EXPECT_TRUE(h.LogContains(LogLevel::Error, "could not be read when its pixels were needed"));
+}
+
+TEST(TexturePixels, AnImageDecodedWhenNeededKnowsItsSizeFirstAndDecodesOnce) {
+  engine::testing::Harness h;
+  animtest::AssetFolder assets;
+  assets.WritePng("later.png", 7, 5);
+  const auto decodes = Texture::decodeCount();
+  auto t = Texture::LoadShared(assets.Path("later.png"), Texture::Decode::WhenNeeded);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width(), 7);
+  EXPECT_EQ(t->height(), 5);
+  EXPECT_FALSE(t->hasPixels());
+  EXPECT_EQ(Texture::decodeCount(), decodes) << "nothing decoded before it is needed";
+  const std::vector<std::uint8_t> px = t->pixels();
+  EXPECT_EQ(Texture::decodeCount(), decodes + 1);
+  EXPECT_EQ(px, Texture::LoadFromFile(assets.Path("later.png"))->pixels());
+  // A file whose header does not say its size is decoded at once, which reports it.
+  assets.Write("broken.png", "not an image at all, but long enough to hold a header");
+  EXPECT_EQ(Texture::LoadShared(assets.Path("broken.png"), Texture::Decode::WhenNeeded), nullptr);
+  EXPECT_TRUE(h.LogContains(LogLevel::Error, "broken.png"));
 }
 
 }  // namespace
