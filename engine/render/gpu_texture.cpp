@@ -27,6 +27,8 @@ struct GpuTexture {
   }
 };
 
+constexpr int kBandRows = 64;  // rows of an image read from its file per copy into the renderer
+
 // RGBA bytes to the renderer's native 32-bit ARGB words, optionally mirrored left to right.
 void ToArgb(const Texture& t, bool mirror, std::vector<std::uint32_t>& out) {
   const int w = t.width(), h = t.height();
@@ -60,6 +62,12 @@ SDL_Texture* Make(SDL_Renderer* r, const Texture& t, bool mirror, SDL_Texture* e
     static std::vector<std::uint32_t> scratch;
     ToArgb(t, mirror, scratch);
     failed = SDL_UpdateTexture(tex, nullptr, scratch.data(), t.width() * 4);
+  } else if (!t.hasPixels() && t.ReadInBands(kBandRows, [&](int y, int rows, const std::uint8_t* rgba) {
+               const SDL_Rect band{0, y, t.width(), rows};
+               failed |= SDL_UpdateTexture(tex, &band, rgba, t.width() * 4);
+             })) {
+    // An image not in memory goes in from its file a band at a time: the whole picture is
+    // never in memory beside the renderer's copy.
   } else {
     // Straight from the pixels: no copy as big as the image beside them.
     failed = SDL_UpdateTexture(tex, nullptr, t.pixels().data(), t.width() * 4);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,81 @@ std::shared_ptr<Texture> Texture::LoadShared(const std::string& path, Decode whe
   if (cache.size() > 64) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
   cache[key] = t;
   return t;
+}
+
+namespace {
+struct PngInput {
+  const std::uint8_t* data;
+  std::size_t size, at;
+};
+void ReadPngInput(png_structp png, png_bytep out, png_size_t n) {
+  auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+  if (n > in->size - in->at) png_error(png, "the file ends early");
+  std::memcpy(out, in->data + in->at, n);
+  in->at += n;
+}
+void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarned(png_structp, png_const_charp) {}
+
+// Decodes a plain 8-bit, not interlaced PNG (the kind the art generator writes) row by row into
+// bands of `rows` rows. Everything the decode needs is made before setjmp, so that an error's
+// jump leaves nothing behind.
+bool DecodePngInBands(const std::vector<std::uint8_t>& file, int width, int height, std::vector<std::uint8_t>& bandBuffer,
+                      int rows, const std::function<void(int, int, const std::uint8_t*)>& band) {
+  PngInput in{file.data(), file.size(), 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarned);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  volatile bool ok = false;  // read after an error's jump
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_read_fn(png, &in, ReadPngInput);
+    png_read_info(png, info);
+    const int colour = png_get_color_type(png, info);
+    if (int(png_get_image_width(png, info)) == width && int(png_get_image_height(png, info)) == height &&
+        png_get_bit_depth(png, info) <= 8 && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+      png_set_expand(png);  // a palette or low bit depths to 8-bit channels, tRNS to alpha
+      png_set_gray_to_rgb(png);
+      if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+      png_read_update_info(png, info);
+      if (png_get_rowbytes(png, info) == std::size_t(width) * 4) {
+        const std::size_t stride = std::size_t(width) * 4;
+        for (int y = 0; y < height; y += rows) {
+          const int n = std::min(rows, height - y);
+          for (int r = 0; r < n; ++r) png_read_row(png, bandBuffer.data() + std::size_t(r) * stride, nullptr);
+          band(y, n, bandBuffer.data());
+        }
+        ok = true;
+      }
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return ok;
+}
+}  // namespace
+
+bool Texture::ReadInBands(int rows, const std::function<void(int, int, const std::uint8_t*)>& band) const {
+  if (!released_) {
+    band(0, height_, rgba_.data());
+    return true;
+  }
+  if (rows <= 0 || path_.empty()) return false;
+  std::vector<std::uint8_t> file;
+  try {
+    file = Files::ReadAllBytes(path_);
+  } catch (const std::exception&) {
+    return false;  // pixels() reports it
+  }
+  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0 || !PngChunksFit(file.data(), file.size()) ||
+      PngHasColourChunks(file.data(), file.size()))
+    return false;
+  std::vector<std::uint8_t> bandBuffer(std::size_t(rows) * std::size_t(width_) * 4);
+  ++g_decodes;
+  return DecodePngInBands(file, width_, height_, bandBuffer, rows, band);
 }
 
 std::vector<std::shared_ptr<Texture>> Texture::Shared() {

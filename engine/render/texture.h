@@ -6,6 +6,7 @@
 // asked for, they are read from the file.
 // Images the game composes or reads (text, pictures made in code, video frames) keep theirs.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ class Texture {
   bool releaseAfterUpload() const { return releaseAfterUpload_; }
   // The backend has its copy: the pixels go if they may.
   void ReleasePixels() const;
+  // An image whose pixels are not in memory, read from its file a band of rows at a time
+  // (`band` gets the first row, the number of rows and their RGBA bytes), so that the renderer
+  // can take it without the whole picture ever being in memory. False, with nothing or only
+  // some bands given, when the file cannot be read so (pixels() then reads it whole, and says
+  // what is wrong); an image whose pixels are in memory gives them as one band.
+  bool ReadInBands(int rows, const std::function<void(int firstRow, int rows, const std::uint8_t* rgba)>& band) const;
   // Bytes the decoded image takes (its pixels, in memory or not).
   std::size_t byteSize() const { return std::size_t(width_) * std::size_t(height_) * 4; }
   // Replaces the pixels (same size): video frames, editors. Bumps version().

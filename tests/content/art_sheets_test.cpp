@@ -127,6 +127,31 @@ TEST(ArtSheets, FramesAreStoredWithoutTheirClearMargins) {
   }
 }
 
+// The renderer reads a sheet it has not decoded from its file in bands of rows: they hold the
+// very pixels a whole decode gives.
+TEST(ArtSheets, ReadInBandsTheyGiveThePixelsOfAWholeDecode) {
+  for (const char* sheet : {"hud", "icons", "notes", "title"}) {
+    SCOPED_TRACE(sheet);
+    const std::string path = arttest::SpritesDir() + "/" + sheet + ".png";
+    const auto whole = engine::Texture::LoadFromFile(path);
+    ASSERT_TRUE(whole);
+    const auto later = engine::Texture::LoadShared(path, engine::Texture::Decode::WhenNeeded);
+    ASSERT_TRUE(later && !later->hasPixels());
+    std::vector<std::uint8_t> banded(whole->byteSize(), 0xAB);
+    int next = 0;
+    const bool read = later->ReadInBands(37, [&](int first, int rows, const std::uint8_t* rgba) {
+      EXPECT_EQ(first, next) << "bands in order, none skipped";
+      EXPECT_LE(rows, 37);
+      std::copy(rgba, rgba + std::size_t(rows) * later->width() * 4, banded.begin() + std::ptrdiff_t(first) * later->width() * 4);
+      next = first + rows;
+    });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(next, whole->height());
+    EXPECT_TRUE(banded == whole->pixels()) << "the banded pixels differ";
+    EXPECT_FALSE(later->hasPixels()) << "reading in bands keeps nothing";
+  }
+}
+
 TEST(ArtSheets, ManifestAnimationsNameExistingFramesInSheetOrder) {
   const nlohmann::json manifest = arttest::Manifest();
   for (auto& s : manifest["sheets"]) {
