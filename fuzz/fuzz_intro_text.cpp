@@ -7,20 +7,21 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "menus/trigger_whitefade.h"
+#include "core/intro_text.h"
 
-using Gloamreel::TriggerWhitefade;
+namespace IntroText = Gloamreel::IntroText;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> lines = TriggerWhitefade::SplitLines(text);
+  const std::vector<std::string> lines = IntroText::SplitLines(text);
   if (lines.empty()) std::abort();  // the title always has a line to pick
   std::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].find('\n') != std::string::npos) std::abort();
     joined += (i ? "\n" : "") + lines[i];
-    const Gloamreel::IntroLine piece = TriggerWhitefade::SplitLine(lines[i]);
+    const Gloamreel::IntroLine piece = IntroText::SplitLine(lines[i]);
     const std::size_t first = lines[i].find('-');
     if (first == std::string::npos) {
       if (piece.top != lines[i] || !piece.bottom.empty()) std::abort();

@@ -1,9 +1,6 @@
 #include "scenes/game_statics.h"
 
-#include "core/global_data_sfutt.h"
-#include "core/song_catalogue.h"
-#include "core/song_results.h"
-#include "core/songdata.h"
+#include "core/core_statics.h"
 #include "editors/chart_editor_files.h"
 #include "editors/export_song.h"
 #include "editors/leave_prompt.h"
@@ -38,10 +35,7 @@ namespace Gloamreel {
 
 void GameStatics::ResetAll() {
   // Shared across scenes.
-  GlobalDataSfutt::ResetAll();
-  Songdata::ResetAll();
-  SongCatalogue::ResetAll();
-  WeekResults::ResetAll();
+  CoreStatics::ResetAll();
   // The play scene.
   Player::ResetAll();
   LoadSong::ResetAll();

@@ -7,7 +7,7 @@
 #include "core/texture_atlas_xml.h"
 #include "engine/io/files.h"
 #include "engine/testing/harness.h"
-#include "scenes/game_statics.h"
+#include "core/core_statics.h"
 
 using namespace Gloamreel;
 using engine::Files;
@@ -16,8 +16,8 @@ using engine::LogLevel;
 namespace {
 class Global : public ::testing::Test {
  protected:
-  void SetUp() override { GameStatics::ResetAll(); }
-  void TearDown() override { GameStatics::ResetAll(); }
+  void SetUp() override { CoreStatics::ResetAll(); }
+  void TearDown() override { CoreStatics::ResetAll(); }
   engine::testing::Harness h;
 };
 }  // namespace

@@ -10,7 +10,7 @@
 #include "core/song_catalogue.h"
 #include "core/song_folder.h"
 #include "engine/testing/harness.h"
-#include "scenes/game_statics.h"
+#include "core/core_statics.h"
 
 namespace {
 using namespace Gloamreel;
@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 class SongFolderTest : public ::testing::Test {
  protected:
-  SongFolderTest() { GameStatics::ResetAll(); }
-  ~SongFolderTest() override { GameStatics::ResetAll(); }
+  SongFolderTest() { CoreStatics::ResetAll(); }
+  ~SongFolderTest() override { CoreStatics::ResetAll(); }
   void Touch(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path) << "x";

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/songdata.h"
-#include "scenes/game_statics.h"
+#include "core/core_statics.h"
 
 using Gloamreel::Songdata;
 
@@ -23,8 +23,8 @@ struct Counts {
 };
 class Clock : public ::testing::Test {
  protected:
-  void SetUp() override { Gloamreel::GameStatics::ResetAll(); }
-  void TearDown() override { Gloamreel::GameStatics::ResetAll(); }
+  void SetUp() override { Gloamreel::CoreStatics::ResetAll(); }
+  void TearDown() override { Gloamreel::CoreStatics::ResetAll(); }
 };
 }  // namespace
 

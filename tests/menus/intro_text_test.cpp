@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/platform/random.h"
+#include "core/intro_text.h"
 #include "menus/trigger_whitefade.h"
 #include "scenes/menu_art.h"
 
@@ -28,25 +29,25 @@ TEST(IntroText, ALineSplitsAtItsFirstTwoHyphens) {
       {"", "", ""},
   };
   for (const Case& c : cases) {
-    const IntroLine l = TriggerWhitefade::SplitLine(c.line);
+    const IntroLine l = IntroText::SplitLine(c.line);
     EXPECT_EQ(l.top, c.top) << c.line;
     EXPECT_EQ(l.bottom, c.bottom) << c.line;
   }
 }
 
 TEST(IntroText, LinesSplitAtLineFeedsAndATrailingOneMakesAnEmptyLine) {
-  EXPECT_EQ(TriggerWhitefade::SplitLines("a-b\nc-d"), (std::vector<std::string>{"a-b", "c-d"}));
-  EXPECT_EQ(TriggerWhitefade::SplitLines("a-b\n"), (std::vector<std::string>{"a-b", ""}));
-  EXPECT_EQ(TriggerWhitefade::SplitLines(""), (std::vector<std::string>{""}));
+  EXPECT_EQ(IntroText::SplitLines("a-b\nc-d"), (std::vector<std::string>{"a-b", "c-d"}));
+  EXPECT_EQ(IntroText::SplitLines("a-b\n"), (std::vector<std::string>{"a-b", ""}));
+  EXPECT_EQ(IntroText::SplitLines(""), (std::vector<std::string>{""}));
 }
 
 TEST(IntroText, TheShippedIntroTextFollowsTheFormat) {
   const std::string text = engine::Files::ReadAllText(std::string(GLOAMREEL_SOURCE_DIR) + "/assets/text/intro.txt");
-  const auto lines = TriggerWhitefade::SplitLines(text);
+  const auto lines = IntroText::SplitLines(text);
   ASSERT_GE(lines.size(), 10u);
   for (const std::string& line : lines) {
     EXPECT_NE(line.find('-'), std::string::npos) << "every line needs its hyphen (the last one too): \"" << line << "\"";
-    const IntroLine l = TriggerWhitefade::SplitLine(line);
+    const IntroLine l = IntroText::SplitLine(line);
     EXPECT_FALSE(l.top.empty()) << line;
     EXPECT_FALSE(l.bottom.empty()) << line;
     EXPECT_EQ(line.find('\r'), std::string::npos);
