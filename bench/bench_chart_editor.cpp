@@ -16,13 +16,14 @@
 #include "editors/toggle_hold_note.h"
 #include "engine/input/key_code.h"
 #include "engine/io/asset_paths.h"
-#include "engine/platform/advert.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "menus/menu_menager.h"
 #include "scenes/game_statics.h"
 #include "scenes/scene_table.h"
+
+#include "menu_frame.h"
 
 using namespace Gloamreel;
 
@@ -33,13 +34,6 @@ void Reset() {
   engine::AssetPaths::SetRoot(std::string(GLOAMREEL_BUILD_DIR) + "/assets");
   engine::SceneManager::ClearTable();
   RegisterScenes();
-}
-
-bool StartRenderer() {
-  engine::RendererOptions ro;
-  ro.headless = true;
-  ro.headlessDrawEveryFrame = true;
-  return engine::Renderer::Init(ro);
 }
 
 // Every page gets notes on every lane and some holds, as a finished chart would.
@@ -53,32 +47,12 @@ void FillPages(SectionMenager& nav) {
   nav.ShowPage(0);
 }
 
-void MainMenuFrame(benchmark::State& state) {
-  engine::testing::Harness h;
-  if (state.range(0) == 1 && !StartRenderer()) {
-    state.SkipWithError("no renderer");
-    return;
-  }
-  Reset();
-  engine::Adverts::SetShowMode(engine::Adverts::ShowMode::Immediate);
-  h.LoadScene(kMenuScene);
-  h.input().KeyDownAt(h.now(), engine::KeyCode::Return);
-  h.Step();
-  h.input().KeyUpAt(h.now(), engine::KeyCode::Return);
-  h.RunFor(2.5);
-  if (!MenuMenager::instance || MenuMenager::instance->currentMenu != 1) {
-    state.SkipWithError("the main menu did not open");
-    return;
-  }
-  for (auto _ : state) h.Step();
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  engine::Renderer::Shutdown();
-}
+void MainMenuFrame(benchmark::State& state) { menu_frame::MainMenuFrame(state, Reset); }
 BENCHMARK(MainMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void ChartEditorFrame(benchmark::State& state) {
   engine::testing::Harness h;
-  if (state.range(0) == 1 && !StartRenderer()) {
+  if (state.range(0) == 1 && !menu_frame::StartRenderer()) {
     state.SkipWithError("no renderer");
     return;
   }

@@ -8,9 +8,7 @@
 
 #include "core/stats_file.h"
 #include "engine/io/asset_paths.h"
-#include "engine/input/key_code.h"
 #include "engine/io/files.h"
-#include "engine/platform/advert.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
@@ -18,6 +16,8 @@
 #include "scenes/game_statics.h"
 #include "scenes/menu_scene.h"
 #include "scenes/scene_table.h"
+
+#include "menu_frame.h"
 
 using namespace Gloamreel;
 
@@ -29,20 +29,6 @@ void Reset() {
   engine::AssetPaths::SetRoot(content);
   engine::SceneManager::ClearTable();
   RegisterMenuScene();
-}
-
-bool StartRenderer() {
-  engine::RendererOptions ro;
-  ro.headless = true;
-  ro.headlessDrawEveryFrame = true;
-  return engine::Renderer::Init(ro);
-}
-
-void Press(engine::testing::Harness& h, engine::KeyCode key) {
-  h.input().KeyDownAt(h.now(), key);
-  h.Step();
-  h.input().KeyUpAt(h.now(), key);
-  h.Step();
 }
 
 // One visit's build: the scene made and its first frame run, as after the end of a song.
@@ -60,31 +46,13 @@ void MenuSceneBuild(benchmark::State& state) {
 BENCHMARK(MenuSceneBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A frame of the main menu (range 0: 1 = drawn by the software renderer at 1280 by 720).
-void MainMenuFrame(benchmark::State& state) {
-  engine::testing::Harness h;
-  if (state.range(0) == 1 && !StartRenderer()) {
-    state.SkipWithError("no renderer");
-    return;
-  }
-  Reset();
-  engine::Adverts::SetShowMode(engine::Adverts::ShowMode::Immediate);
-  h.LoadScene(kMenuScene);
-  Press(h, engine::KeyCode::Return);
-  h.RunFor(2.5);
-  if (!MenuMenager::instance || MenuMenager::instance->currentMenu != 1) {
-    state.SkipWithError("the main menu did not open");
-    return;
-  }
-  for (auto _ : state) h.Step();
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  engine::Renderer::Shutdown();
-}
+void MainMenuFrame(benchmark::State& state) { menu_frame::MainMenuFrame(state, Reset); }
 BENCHMARK(MainMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A frame of freeplay with 200 played songs (range 0 as above).
 void FreeplayFrame(benchmark::State& state) {
   engine::testing::Harness h;
-  if (state.range(0) == 1 && !StartRenderer()) {
+  if (state.range(0) == 1 && !menu_frame::StartRenderer()) {
     state.SkipWithError("no renderer");
     return;
   }

@@ -82,4 +82,15 @@ std::string LaneChartFiles::LastSaved() {
   return best;
 }
 
+engine::FileBrowserRequest LaneChartFiles::OpenRequest(const std::string& title, const std::string& button) {
+  engine::FileBrowserRequest ask;
+  ask.mode = engine::FileBrowserMode::OpenFile;
+  ask.title = title;
+  ask.buttonText = button;
+  ask.filters = {{"Lane-array chart", {".json"}}};
+  ask.defaultFilter = ".json";
+  ask.initialFolder = Folder();
+  return ask;
+}
+
 }  // namespace Gloamreel

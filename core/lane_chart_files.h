@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/lane_array_chart.h"
+#include "engine/platform/file_browser.h"
 
 namespace Gloamreel {
 
@@ -27,6 +28,9 @@ class LaneChartFiles {
   // then "Shit not found, u sure it even exists?" or "Loaded shit succesfully, the extracted json
   // is <text>". Only a regular file is read; a read error throws std::runtime_error.
   static std::string ReadText(const std::string& path);
+  // The file browser's question for a chart to open: the ".json" files of Folder(), under
+  // `title`, the pick confirmed by `button`.
+  static engine::FileBrowserRequest OpenRequest(const std::string& title, const std::string& button);
   // The chart saved last (the newest ".json" in the folder), or "" when there is none.
   static std::string LastSaved();
 };

@@ -14,4 +14,18 @@ TextureAtlasXml TextureAtlasXml::FromXml(const pugi::xml_document& doc) {
   return atlas;
 }
 
+engine::SpriteSheetData TextureAtlasXml::SheetData() const {
+  engine::SpriteSheetData d;
+  d.imagePath = imagePath.value_or("");
+  d.frames.reserve(frame.size());
+  for (const SubTextureXml& s : frame) {
+    engine::SpriteSheetFrame f;
+    f.name = s.name.value_or("");
+    f.x = s.x, f.y = s.y, f.width = s.width, f.height = s.height;
+    f.frameX = s.frameX, f.frameY = s.frameY, f.frameWidth = s.frameWidth, f.frameHeight = s.frameHeight;
+    d.frames.push_back(std::move(f));
+  }
+  return d;
+}
+
 }  // namespace Gloamreel

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/sprite_sheet.h"
+
 namespace pugi {
 class xml_document;
 }
@@ -26,6 +28,9 @@ struct TextureAtlasXml {
   // Throws std::runtime_error when the root element is not "TextureAtlas", a number is not a
   // whole number of pixels or a size is negative.
   static TextureAtlasXml FromXml(const pugi::xml_document& doc);
+
+  // The same frames as the engine's sheet cuts them (an absent name or image path is "").
+  engine::SpriteSheetData SheetData() const;
 };
 
 }  // namespace Gloamreel

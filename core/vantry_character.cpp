@@ -10,29 +10,6 @@
 #include "engine/platform/log.h"
 
 namespace Gloamreel {
-namespace {
-
-engine::SpriteSheetData SheetData(const TextureAtlasXml& atlas) {
-  engine::SpriteSheetData d;
-  d.imagePath = atlas.imagePath.value_or("");
-  d.frames.reserve(atlas.frame.size());
-  for (const SubTextureXml& s : atlas.frame) {
-    engine::SpriteSheetFrame f;
-    f.name = s.name.value_or("");
-    f.x = s.x;
-    f.y = s.y;
-    f.width = s.width;
-    f.height = s.height;
-    f.frameX = s.frameX;
-    f.frameY = s.frameY;
-    f.frameWidth = s.frameWidth;
-    f.frameHeight = s.frameHeight;
-    d.frames.push_back(std::move(f));
-  }
-  return d;
-}
-
-}  // namespace
 
 void VantryCharacter::LoadAnimations(const ExportableVantryCharacter& loadedThing, const std::string& filePath,
                                      Frames frames) {
@@ -59,7 +36,7 @@ void VantryCharacter::LoadAnimations(const ExportableVantryCharacter& loadedThin
     throw std::runtime_error("\"" + p.xmlFile + "\": its image " + e.what());
   }
   const engine::ImageHeader image = ModImages::Check(p.imageFile);
-  p.sheet = SheetData(*atlas);
+  p.sheet = atlas->SheetData();
   for (const engine::SpriteSheetFrame& f : p.sheet.frames) {
     if (f.width <= 0 || f.height <= 0) continue;  // a blank frame shows nothing
     if (f.x < 0 || f.y < 0 || std::int64_t(f.x) + f.width > image.width || std::int64_t(f.y) + f.height > image.height)

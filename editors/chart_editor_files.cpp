@@ -145,13 +145,7 @@ void ChartEditorFiles::Open() {
 }
 
 engine::Routine ChartEditorFiles::PickAndLoad() {
-  engine::FileBrowserRequest ask;
-  ask.mode = engine::FileBrowserMode::OpenFile;
-  ask.title = "Open Lane Chart";
-  ask.buttonText = "Open";
-  ask.filters = {{"Lane-array chart", {".json"}}};
-  ask.defaultFilter = ".json";
-  ask.initialFolder = LaneChartFiles::Folder();
+  const engine::FileBrowserRequest ask = LaneChartFiles::OpenRequest("Open Lane Chart", "Open");
   auto result = std::make_shared<engine::FileBrowserResult>();
   co_await engine::FileBrowser::Show(ask, result);
   if (result->success) LoadChart(result->path());

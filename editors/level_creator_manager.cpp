@@ -2,27 +2,19 @@
 
 #include <cmath>
 
-#include "core/scene_indexes.h"
-#include "editors/editor_numbers.h"
-#include "editors/editor_text.h"
+#include "editors/editor_panel.h"
 #include "editors/stage_export.h"
-#include "engine/input/input.h"
 #include "engine/io/files.h"
 #include "engine/platform/file_browser.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
-#include "menus/menu_menager.h"
 
 namespace Gloamreel {
 namespace {
 
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
-
-std::string FieldText(const engine::Ref<engine::InputField>& f) { return f ? f->text() : std::string(); }
-
-void ShowText(const engine::Ref<engine::InputField>& f, const std::string& text) {
-  if (engine::InputField* field = f.Get()) field->SetTextWithoutNotify(text);
-}
+using editor_panel::Blank;
+using editor_panel::FieldText;
+using editor_panel::ShowText;
 
 SerializableVector2 WorldXY(const engine::Ref<engine::GameObject>& go) {
   if (!go) return {};
@@ -48,36 +40,23 @@ void LevelCreatorManager::OnDestroy() {
 void LevelCreatorManager::Say(const std::string& text, bool error) {
   status_ = text;
   statusError_ = error;
-  if (error) engine::Log::Warning("Stage editor: " + text);
-  else engine::Log::Info("Stage editor: " + text);
-  if (engine::Text* t = statusText.Get()) {
-    t->text = text;
-    t->color = error ? engine::Color{1.f, 0.45f, 0.4f, 1} : engine::Color{0.75f, 0.95f, 0.75f, 1};
-  }
+  editor_panel::Say(statusText.Get(), "Stage editor", text, error);
 }
 
 void LevelCreatorManager::ShowSelection() {
   LevelObject* o = selectedSelectableObject.Get();
-  if (engine::Text* t = selectionText.Get())
-    ShowOnOneLine(*t,
-                  !o ? "Nothing selected: click an object"
-                     : "Selected: " + (o->objName.empty() ? o->gameObject().name() : o->objName) +
-                           (o->isStaticObject ? " (marker)" : ""),
-                  kSelectionFontSize);
-  if (SelectionOutline* line = outline.Get()) line->target = o ? &o->gameObject() : nullptr;
+  editor_panel::ShowSelection(selectionText.Get(), outline.Get(), o ? &o->gameObject() : nullptr,
+                              o ? o->objName : std::string(), kSelectionFontSize,
+                              o && o->isStaticObject ? " (marker)" : "");
 }
 
 void LevelCreatorManager::FillFields() {
   engine::GameObject* go = selectedObject.Get();
   LevelObject* o = selectedSelectableObject.Get();
   if (!go || !o) return;
-  const engine::Vector3 p = go->transform().position();
-  const engine::Vector3 s = go->transform().localScale();
   ShowText(proprietiesName, o->objName);
-  ShowText(xCoord, Rounded3(p.x));
-  ShowText(yCoord, Rounded3(p.y));
-  ShowText(xScale, Rounded3(s.x));
-  ShowText(yScale, Rounded3(s.y));
+  editor_panel::ShowPosition(*go, xCoord, yCoord);
+  editor_panel::ShowScale(*go, xScale, yScale);
   ShowText(layer, std::to_string(o->spriteRenderer ? o->spriteRenderer->sortingOrder : 0));
 }
 
@@ -115,38 +94,24 @@ void LevelCreatorManager::SetName(const std::string& name) {
 void LevelCreatorManager::SetPosition() {
   engine::GameObject* go = selectedObject.Get();
   if (!go) return;
-  const auto x = ParseFiniteFloat(FieldText(xCoord)), y = ParseFiniteFloat(FieldText(yCoord));
-  if (!x || !y) {
-    Say("The position must be two numbers", true);
-    return;
-  }
-  go->transform().SetPosition({*x, *y, 0});
-  Say("Moved to (" + Rounded3(*x) + ", " + Rounded3(*y) + ")");
+  const editor_panel::Message said = editor_panel::ApplyPosition(*go, xCoord, yCoord);
+  Say(said.text, said.error);
 }
 
 void LevelCreatorManager::SetScale() {
   engine::GameObject* go = selectedObject.Get();
   LevelObject* o = selectedSelectableObject.Get();
   if (!go || !o || o->isStaticObject) return;
-  const auto x = ParseFiniteFloat(FieldText(xScale)), y = ParseFiniteFloat(FieldText(yScale));
-  if (!x || !y) {
-    Say("The scale must be two numbers", true);
-    return;
-  }
-  go->transform().SetLocalScale({*x, *y, 1});
-  Say("Scaled to (" + Rounded3(*x) + ", " + Rounded3(*y) + ")");
+  const editor_panel::Message said = editor_panel::ApplyScale(*go, xScale, yScale);
+  Say(said.text, said.error);
 }
 
 void LevelCreatorManager::SetLayer() {
   LevelObject* o = selectedSelectableObject.Get();
   if (!o || o->isStaticObject || !o->spriteRenderer) return;
-  const auto l = ParseWholeNumber(FieldText(layer));
-  if (!l) {
-    Say("The layer must be a whole number", true);
-    return;
-  }
-  o->spriteRenderer->sortingOrder = *l;
-  Say("Drawn at layer " + std::to_string(*l) + " (higher layers are drawn in front)");
+  editor_panel::Message said = editor_panel::ApplyLayer(*o->spriteRenderer, layer);
+  if (!said.error) said.text += " (higher layers are drawn in front)";
+  Say(said.text, said.error);
 }
 
 void LevelCreatorManager::SetCanSelectThing(bool value) { canSelectStaticObjects = value; }
@@ -351,22 +316,9 @@ engine::Routine LevelCreatorManager::Export(std::string typedPath) {
 }
 
 void LevelCreatorManager::Update() {
-  using engine::Input;
   LevelObject* o = selectedSelectableObject.Get();
-  if (o && o->dragging && selectedObject) {
-    const engine::Vector3 p = selectedObject->transform().position();
-    ShowText(xCoord, Rounded3(p.x));
-    ShowText(yCoord, Rounded3(p.y));
-  }
-  engine::Camera* cam = mainCamera.Get();
-  const bool dialog = engine::FileBrowser::IsBlockingInput() || EditorQuestion::AnyAsking();
-  if (cam && !dialog) pan_.Update(*cam, oldMousePos);
-  if (!dialog && !engine::InputField::IsTyping() && Input::GetKeyDown(engine::KeyCode::Escape)) {
-    MenuMenager::backFromTool = true;
-    engine::SceneManager::LoadScene(kMenuScene);
-    return;
-  }
-  if (cam && !dialog) engine::ZoomCamera(*cam, engine::WheelAxis(), scrollMult);
+  if (o && o->dragging && selectedObject) editor_panel::ShowPosition(*selectedObject, xCoord, yCoord);
+  editor_panel::UpdateView(mainCamera.Get(), pan_, oldMousePos, scrollMult);
 }
 
 }  // namespace Gloamreel

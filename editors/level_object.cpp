@@ -2,6 +2,7 @@
 
 #include "core/mod_images.h"
 #include "editors/level_creator_manager.h"
+#include "editors/mouse_hit_area.h"
 #include "engine/io/asset_resolver.h"
 #include "engine/physics/world_pointer.h"
 #include "engine/platform/log.h"
@@ -13,14 +14,7 @@ namespace Gloamreel {
 
 void LevelObject::Awake() {
   if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
-  area_ = GetComponent<engine::BoxCollider2D>();
-  if (!area_) {
-    auto* box = gameObject().AddComponent<engine::BoxCollider2D>();
-    box->isTrigger = false;  // a hit area for the mouse, no trigger contacts
-    area_ = box;
-  }
-  // A press on the see-through margin of a picture reaches what lies behind it.
-  area_->alphaHitMinimum = 0.1f;
+  area_ = MouseHitArea(gameObject());
 }
 
 void LevelObject::LateUpdate() {
@@ -64,30 +58,15 @@ std::vector<std::shared_ptr<engine::Sprite>> LevelObject::AnimationFrames(int an
 }
 
 void LevelObject::OrderAnimations() {
-  nAnims = 1;
   hasAnimation = true;
-  std::vector<std::string> names = frameNames;
-  if (names.size() != frames.size()) {
-    names.clear();
-    for (const auto& f : frames) names.push_back(f ? f->name() : std::string());
-  }
-  const FrameAnimations groups = FrameAnimations::Order(names);
+  const FrameAnimations groups = FrameAnimations::Order(frames, frameNames);
   nAnims = int(groups.size());
-  nFramesPerAnim.clear();
+  nFramesPerAnim = groups.Counts();
   anims_ = groups.names;
-  animations_.assign(groups.size(), std::vector<std::shared_ptr<engine::Sprite>>(groups.LongestRun()));
-  for (std::size_t k = 0; k < groups.size(); ++k) {
-    nFramesPerAnim.push_back(int(groups.runs[k].count));
-    for (std::size_t c = 0; c < groups.runs[k].count; ++c) animations_[k][c] = frames[groups.runs[k].first + c];
-  }
+  animations_ = groups.Grid(frames);
+  sprites = groups.ByName(frames);
   frames.clear();
   frameNames.clear();
-  sprites.clear();
-  for (std::size_t k = 0; k < groups.size(); ++k) {
-    std::vector<std::shared_ptr<engine::Sprite>> row(animations_[k].begin(),
-                                                     animations_[k].begin() + std::ptrdiff_t(nFramesPerAnim[k]));
-    sprites.emplace(anims_[k], std::move(row));  // a name used again keeps its first run
-  }
   LevelCreatorManager* m = LevelCreatorManager::Instance.Get();
   if (m && m->selectedSelectableObject.Get() == this) m->ShowAnimations(*this);
 }

@@ -256,13 +256,7 @@ void LoadSongOLD::PickChart() {
 }
 
 engine::Routine LoadSongOLD::Pick() {
-  engine::FileBrowserRequest ask;
-  ask.mode = engine::FileBrowserMode::OpenFile;
-  ask.title = "Play Lane Chart";
-  ask.buttonText = "Play";
-  ask.filters = {{"Lane-array chart", {".json"}}};
-  ask.defaultFilter = ".json";
-  ask.initialFolder = LaneChartFiles::Folder();
+  const engine::FileBrowserRequest ask = LaneChartFiles::OpenRequest("Play Lane Chart", "Play");
   auto result = std::make_shared<engine::FileBrowserResult>();
   co_await engine::FileBrowser::Show(ask, result);
   if (!result->success) co_return;

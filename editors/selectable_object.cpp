@@ -3,6 +3,7 @@
 #include "editors/animation_player.h"
 #include "editors/editor_question.h"
 #include "editors/level_editor_manager.h"
+#include "editors/mouse_hit_area.h"
 #include "editors/piviot_editor.h"
 #include "engine/input/input.h"
 #include "engine/io/asset_resolver.h"
@@ -18,14 +19,7 @@ namespace Gloamreel {
 
 void SelectableObject::Awake() {
   if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
-  area_ = GetComponent<engine::BoxCollider2D>();
-  if (!area_) {
-    auto* box = gameObject().AddComponent<engine::BoxCollider2D>();
-    box->isTrigger = false;  // a hit area for the mouse, no trigger contacts
-    area_ = box;
-  }
-  // A press on the see-through margin of a picture reaches what lies behind it.
-  area_->alphaHitMinimum = 0.1f;
+  area_ = MouseHitArea(gameObject());
 }
 
 void SelectableObject::LateUpdate() {
@@ -76,13 +70,9 @@ bool SelectableObject::LoadSheet(const std::string& folder, const std::string& n
   const FrameAnimations groups = FrameAnimations::Order(sheet.frameNames);
   frames = std::move(sheet.frames);
   nAnims = int(groups.size());
-  nFramesPerAnim.clear();
+  nFramesPerAnim = groups.Counts();
   animationNames = groups.names;
-  animations.assign(groups.size(), std::vector<std::shared_ptr<engine::Sprite>>(groups.LongestRun()));
-  for (std::size_t k = 0; k < groups.size(); ++k) {
-    nFramesPerAnim.push_back(int(groups.runs[k].count));
-    for (std::size_t c = 0; c < groups.runs[k].count; ++c) animations[k][c] = frames[groups.runs[k].first + c];
-  }
+  animations = groups.Grid(frames);
   sheetFile = sheet.xmlFile;
   imageFile = sheet.imageFile;
   // Shown as its first animation's first frame until something plays.

@@ -18,8 +18,9 @@
 #include "core/exportable_vantry_character.h"
 #include "core/vantry_character.h"
 #include "engine/io/nrbf_value.h"
-#include "engine/platform/log.h"
 #include "engine/render/texture.h"
+
+#include "quiet_log.h"
 
 namespace {
 
@@ -60,12 +61,7 @@ std::string Folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = [] {
-    engine::Log::SetEchoToStderr(false);
-    engine::Log::SetFile("");
-    return true;
-  }();
-  (void)quiet;
+  fuzz::QuietLog();
   Gloamreel::ExportableVantryCharacter record;
   try {
     record = Gloamreel::DecodeCharacterFile(std::span<const std::uint8_t>(data, size));

@@ -5,16 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/platform/log.h"
 #include "engine/render/texture.h"
 
+#include "quiet_log.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = [] {
-    engine::Log::SetEchoToStderr(false);
-    engine::Log::SetFile("");
-    return true;
-  }();
-  (void)quiet;
+  fuzz::QuietLog();
   const auto texture = engine::Texture::LoadFromMemory(data, size, "fuzz");
   if (!texture) return 0;
   if (texture->width() <= 0 || texture->height() <= 0 || texture->width() > engine::Texture::kMaxSide ||

@@ -10,7 +10,8 @@
 
 #include "engine/anim/sprite_sheet.h"
 #include "engine/anim/sprite_sheet_xml.h"
-#include "engine/platform/log.h"
+
+#include "quiet_log.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ void Cut(const engine::SpriteSheetXml& xml, engine::SheetRules rules) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = [] {
-    engine::Log::SetEchoToStderr(false);
-    engine::Log::SetFile("");
-    return true;
-  }();
-  (void)quiet;
+  fuzz::QuietLog();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   engine::SpriteSheetXml xml;
   try {

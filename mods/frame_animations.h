@@ -12,6 +12,7 @@
 //   g.names;        // {"idle", "hey"}
 //   g.runs[1];      // {first 2, count 1}
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 namespace Gloamreel {
 
 struct FrameAnimations {
+  using Sprites = std::vector<std::shared_ptr<engine::Sprite>>;
   struct Run {
     std::size_t first = 0;  // index of the run's first frame in the sheet
     std::size_t count = 0;  // frames in the run
@@ -42,10 +44,20 @@ struct FrameAnimations {
   // The first run with this base name, or -1.
   int Find(std::string_view name) const;
 
+  // What an animated object keeps of a grouped sheet, `frames` being its frames in sheet order:
+  // how many frames each run has; the grid, a row per run as long as the longest run (the
+  // shorter rows end in nulls); and each run's frames under its base name (a base name that
+  // comes back keeps its first run).
+  std::vector<int> Counts() const;
+  std::vector<Sprites> Grid(const Sprites& frames) const;
+  std::map<std::string, Sprites> ByName(const Sprites& frames) const;
+
   static std::string BaseName(std::string_view frameName);
   static FrameAnimations Order(const std::vector<std::string>& frameNames);
   // By the sprites' names (a missing sprite counts as a frame with an empty name).
-  static FrameAnimations Order(const std::vector<std::shared_ptr<engine::Sprite>>& frames);
+  static FrameAnimations Order(const Sprites& frames);
+  // By `frameNames` when it names every frame, else by the sprites' names.
+  static FrameAnimations Order(const Sprites& frames, const std::vector<std::string>& frameNames);
 };
 
 }  // namespace Gloamreel

@@ -33,31 +33,14 @@ void RuntimeLevelObject::Play(int anim) {
 }
 
 void RuntimeLevelObject::OrderAnimations() {
-  nAnims = 1;
-  std::vector<std::string> names = frameNames;
-  if (names.size() != frames.size()) {
-    names.clear();
-    for (const auto& f : frames) names.push_back(f ? f->name() : std::string());
-  }
-  const FrameAnimations groups = FrameAnimations::Order(names);
+  const FrameAnimations groups = FrameAnimations::Order(frames, frameNames);
   nAnims = int(groups.size());
-  nFramesPerAnim.clear();
+  nFramesPerAnim = groups.Counts();
   anims = groups.names;
-  // The grid: a row per animation, as many columns as the longest.
-  const std::size_t columns = groups.LongestRun();
-  animations.assign(groups.size(), std::vector<std::shared_ptr<engine::Sprite>>(columns));
-  for (std::size_t k = 0; k < groups.size(); ++k) {
-    nFramesPerAnim.push_back(int(groups.runs[k].count));
-    for (std::size_t c = 0; c < groups.runs[k].count; ++c) animations[k][c] = frames[groups.runs[k].first + c];
-  }
+  animations = groups.Grid(frames);
+  sprites = groups.ByName(frames);
   frames.clear();
   frameNames.clear();
-  sprites.clear();
-  for (std::size_t k = 0; k < groups.size(); ++k) {
-    std::vector<std::shared_ptr<engine::Sprite>> row(animations[k].begin(),
-                                                     animations[k].begin() + std::ptrdiff_t(nFramesPerAnim[k]));
-    sprites.emplace(anims[k], std::move(row));  // a name used again keeps its first run
-  }
 }
 
 }  // namespace Gloamreel

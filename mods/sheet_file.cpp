@@ -11,23 +11,6 @@
 #include "engine/anim/sprite_sheet.h"
 
 namespace Gloamreel {
-namespace {
-
-engine::SpriteSheetData SheetData(const TextureAtlasXml& atlas) {
-  engine::SpriteSheetData d;
-  d.imagePath = atlas.imagePath.value_or("");
-  d.frames.reserve(atlas.frame.size());
-  for (const SubTextureXml& s : atlas.frame) {
-    engine::SpriteSheetFrame f;
-    f.name = s.name.value_or("");
-    f.x = s.x, f.y = s.y, f.width = s.width, f.height = s.height;
-    f.frameX = s.frameX, f.frameY = s.frameY, f.frameWidth = s.frameWidth, f.frameHeight = s.frameHeight;
-    d.frames.push_back(std::move(f));
-  }
-  return d;
-}
-
-}  // namespace
 
 SheetFile SheetFile::Load(const engine::AssetResolver& folder, const std::string& xmlName,
                           const std::string& decodedFile, std::shared_ptr<engine::Texture> decoded) {
@@ -47,7 +30,7 @@ SheetFile SheetFile::Load(const engine::AssetResolver& folder, const std::string
     throw std::runtime_error("\"" + out.xmlFile + "\": its image " + e.what());
   }
   out.texture = decoded && out.imageFile == decodedFile ? std::move(decoded) : ModImages::LoadTexture(out.imageFile);
-  auto sheet = engine::SpriteSheet::FromData(SheetData(*atlas), out.texture, out.xmlFile, engine::SheetRules::Mod);
+  auto sheet = engine::SpriteSheet::FromData(atlas->SheetData(), out.texture, out.xmlFile, engine::SheetRules::Mod);
   out.frames = sheet->CutFrames();
   for (const auto& f : sheet->frames()) out.frameNames.push_back(f.name);
   return out;

@@ -86,17 +86,7 @@ void ObjectPanel(engine::Transform* c, LevelEditorManager* m) {
   engine::Transform* p = &ui::Panel(c, "Object", 950, 52, 330, 588)->transform();
   m->selectionText = ui::Label(p, "Selection", "Nothing selected: click an object", 12, 4, 306, 26,
                                LevelEditorManager::kSelectionFontSize, ui::kHeading);
-  ui::Label(p, "Name Label", "Name", 12, 34, 70, 28);
-  m->proprietiesName = ui::Field(p, "Name", "object name", 84, 34, 234, 28);
-  ui::Label(p, "Position Label", "Position", 12, 68, 70, 28);
-  m->xCoord = ui::Field(p, "X", "x", 84, 68, 114, 28);
-  m->yCoord = ui::Field(p, "Y", "y", 204, 68, 114, 28);
-  ui::Label(p, "Scale Label", "Scale", 12, 102, 70, 28);
-  m->xScale = ui::Field(p, "Scale X", "x", 84, 102, 114, 28);
-  m->yScale = ui::Field(p, "Scale Y", "y", 204, 102, 114, 28);
-  ui::Label(p, "Layer Label", "Layer", 12, 136, 70, 28);
-  m->layer = ui::Field(p, "Layer", "drawing order", 84, 136, 234, 28);
-  m->layer->contentType = engine::InputField::ContentType::IntegerNumber;
+  ui::PropertyFields(p, m, 34, 34, 28);
   ui::Button(p, "Add Object", "Add object", 12, 172, 150, 30, [m] { m->AddNewObject(); });
   ui::Button(p, "Delete Object", "Delete object", 168, 172, 150, 30, [m] { m->DeleteObject(); });
   ui::Button(p, "Preview Panel", "Preview panel", 12, 210, 150, 30, [m] { m->SetThingVisibility(); });
@@ -111,11 +101,6 @@ void ObjectPanel(engine::Transform* c, LevelEditorManager* m) {
   ui::Label(p, "Save Hint", "Saving writes character.dat, character.xml, the sheet image and both icons, "
                             "for example into a mod's Characters/<name> folder.",
             12, 358, 306, 60, 13, ui::kHint);
-
-  m->proprietiesName->onEndEdit.Subscribe(*m, [m](const std::string& t) { m->SetName(t); });
-  for (auto* f : {m->xCoord.Get(), m->yCoord.Get()}) f->onEndEdit.Subscribe(*m, [m](const std::string&) { m->SetPosition(); });
-  for (auto* f : {m->xScale.Get(), m->yScale.Get()}) f->onEndEdit.Subscribe(*m, [m](const std::string&) { m->SetScale(); });
-  m->layer->onEndEdit.Subscribe(*m, [m](const std::string&) { m->SetLayer(); });
 }
 
 }  // namespace
@@ -215,13 +200,7 @@ void BuildCharacterEditorScene(engine::Scene&) {
   ui::Label(bottom, "Help", "Left-click: select   Left-drag (pivot mode): move   Middle-drag: pan   Wheel: zoom   Esc: back to the tools",
             14, 44, 1252, 30, 15, ui::kHint);
 
-  engine::Image* ask = ui::Panel(c, "Question", 390, 250, 500, 190, {0.08f, 0.08f, 0.11f, 0.98f});
-  auto* q = ask->gameObject().AddComponent<EditorQuestion>();
-  q->text = ui::Label(&ask->transform(), "Question Text", "", 20, 16, 460, 100, 18, ui::kText);
-  ui::Button(&ask->transform(), "Yes", "Replace", 60, 130, 170, 40, [q] { q->Answer(true); }, 18);
-  ui::Button(&ask->transform(), "No", "Keep it", 270, 130, 170, 40, [q] { q->Answer(false); }, 18);
-  ask->gameObject().SetActive(false);
-  m->question = q;
+  m->question = ui::ReplaceQuestion(c);
 
   m->selectedObject = character;
   m->selectedSelectableObject = characterObject;

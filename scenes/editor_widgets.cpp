@@ -58,4 +58,14 @@ engine::Dropdown* Dropdown(engine::Transform* parent, const std::string& name, f
   return d;
 }
 
+EditorQuestion* ReplaceQuestion(engine::Transform* canvas) {
+  engine::Image* ask = Panel(canvas, "Question", 390, 250, 500, 190, {0.08f, 0.08f, 0.11f, 0.98f});
+  auto* q = ask->gameObject().AddComponent<EditorQuestion>();
+  q->text = Label(&ask->transform(), "Question Text", "", 20, 16, 460, 100, 18, kText);
+  Button(&ask->transform(), "Yes", "Replace", 60, 130, 170, 40, [q] { q->Answer(true); }, 18);
+  Button(&ask->transform(), "No", "Keep it", 270, 130, 170, 40, [q] { q->Answer(false); }, 18);
+  ask->gameObject().SetActive(false);
+  return q;
+}
+
 }  // namespace Gloamreel::editor_ui

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "editors/editor_question.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
@@ -37,5 +38,31 @@ engine::Toggle* Toggle(engine::Transform* parent, const std::string& name, const
                        float x, float y, float w, float h, std::function<void(bool)> onChange);
 engine::Dropdown* Dropdown(engine::Transform* parent, const std::string& name, float x, float y, float w,
                            float h = 30);
+
+// The "Replace" / "Keep it" question panel in the middle of the canvas, hidden until asked.
+EditorQuestion* ReplaceQuestion(engine::Transform* canvas);
+
+// The selected object's property rows of a stage or character editor `m` (name, position,
+// scale, layer) in `panel`, the first at `top`, a row every `step`, each `h` high. A field
+// applies when its editing ends.
+template <class Manager>
+void PropertyFields(engine::Transform* panel, Manager* m, float top, float step, float h) {
+  Label(panel, "Name Label", "Name", 12, top, 70, h);
+  m->proprietiesName = Field(panel, "Name", "object name", 84, top, 234, h);
+  Label(panel, "Position Label", "Position", 12, top + step, 70, h);
+  m->xCoord = Field(panel, "X", "x", 84, top + step, 114, h);
+  m->yCoord = Field(panel, "Y", "y", 204, top + step, 114, h);
+  Label(panel, "Scale Label", "Scale", 12, top + 2 * step, 70, h);
+  m->xScale = Field(panel, "Scale X", "x", 84, top + 2 * step, 114, h);
+  m->yScale = Field(panel, "Scale Y", "y", 204, top + 2 * step, 114, h);
+  Label(panel, "Layer Label", "Layer", 12, top + 3 * step, 70, h);
+  m->layer = Field(panel, "Layer", "drawing order", 84, top + 3 * step, 234, h);
+  m->layer->contentType = engine::InputField::ContentType::IntegerNumber;
+
+  m->proprietiesName->onEndEdit.Subscribe(*m, [m](const std::string& t) { m->SetName(t); });
+  for (auto* f : {m->xCoord.Get(), m->yCoord.Get()}) f->onEndEdit.Subscribe(*m, [m](const std::string&) { m->SetPosition(); });
+  for (auto* f : {m->xScale.Get(), m->yScale.Get()}) f->onEndEdit.Subscribe(*m, [m](const std::string&) { m->SetScale(); });
+  m->layer->onEndEdit.Subscribe(*m, [m](const std::string&) { m->SetLayer(); });
+}
 
 }  // namespace Gloamreel::editor_ui

@@ -150,17 +150,7 @@ void BuildStageEditorScene(engine::Scene&) {
   engine::Transform* side = &ui::Panel(c, "Properties", kPanelX, 52, kPanelW, 588)->transform();
   m->selectionText = ui::Label(side, "Selection", "Nothing selected: click an object", 12, 6, 306, 30,
                                LevelCreatorManager::kSelectionFontSize, ui::kHeading);
-  ui::Label(side, "Name Label", "Name", 12, 44, 70, 30);
-  m->proprietiesName = ui::Field(side, "Name", "object name", 84, 44, 234);
-  ui::Label(side, "Position Label", "Position", 12, 82, 70, 30);
-  m->xCoord = ui::Field(side, "X", "x", 84, 82, 114);
-  m->yCoord = ui::Field(side, "Y", "y", 204, 82, 114);
-  ui::Label(side, "Scale Label", "Scale", 12, 120, 70, 30);
-  m->xScale = ui::Field(side, "Scale X", "x", 84, 120, 114);
-  m->yScale = ui::Field(side, "Scale Y", "y", 204, 120, 114);
-  ui::Label(side, "Layer Label", "Layer", 12, 158, 70, 30);
-  m->layer = ui::Field(side, "Layer", "drawing order", 84, 158, 234);
-  m->layer->contentType = engine::InputField::ContentType::IntegerNumber;
+  ui::PropertyFields(side, m, 44, 38, 30);
   ui::Label(side, "Fields Hint", "Return applies a field", 12, 192, 306, 20, 14, ui::kHint);
 
   ui::Label(side, "Image Heading", "Picture", 12, 220, 306, 24, 18, ui::kHeading);
@@ -186,20 +176,8 @@ void BuildStageEditorScene(engine::Scene&) {
   m->statusText = ui::Label(bottom, "Status", "Add an object, load a picture or sheet onto it, place the markers, export.",
                             14, 44, 1250, 30, 16, ui::kText);
 
-  // Fields apply when editing ends.
-  m->proprietiesName->onEndEdit.Subscribe(*m, [m](const std::string& t) { m->SetName(t); });
-  for (auto* f : {m->xCoord.Get(), m->yCoord.Get()}) f->onEndEdit.Subscribe(*m, [m](const std::string&) { m->SetPosition(); });
-  for (auto* f : {m->xScale.Get(), m->yScale.Get()}) f->onEndEdit.Subscribe(*m, [m](const std::string&) { m->SetScale(); });
-  m->layer->onEndEdit.Subscribe(*m, [m](const std::string&) { m->SetLayer(); });
-
   // The question asked before a stage file is replaced.
-  engine::Image* ask = ui::Panel(c, "Question", 390, 250, 500, 190, {0.08f, 0.08f, 0.11f, 0.98f});
-  auto* q = ask->gameObject().AddComponent<EditorQuestion>();
-  q->text = ui::Label(&ask->transform(), "Question Text", "", 20, 16, 460, 100, 18, ui::kText);
-  ui::Button(&ask->transform(), "Yes", "Replace", 60, 130, 170, 40, [q] { q->Answer(true); }, 18);
-  ui::Button(&ask->transform(), "No", "Keep it", 270, 130, 170, 40, [q] { q->Answer(false); }, 18);
-  ask->gameObject().SetActive(false);
-  m->question = q;
+  m->question = ui::ReplaceQuestion(c);
 }
 
 void RegisterStageEditorScene() {

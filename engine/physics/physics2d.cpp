@@ -33,29 +33,20 @@ std::weak_ptr<int>& SystemToken() {
   return token;
 }
 
-bool Doomed(const GameObject& go) {
-  for (const GameObject* g = &go; g; g = g->parentObject())
-    if (g->destroyRequested()) return true;
-  return false;
-}
-
 enum class Call { Enter, Stay, Exit };
 
 // Every live component of `self`'s object hears about `other`.
 void Tell(Call call, Collider2D& self, Collider2D& other) {
-  std::vector<Ref<Component>> comps;
-  for (const auto& c : self.gameObject().components()) comps.emplace_back(c.get());
   Ref<Collider2D> otherRef(&other);
-  for (auto& r : comps) {
-    Component* c = r.Get();
+  ComponentCalls::EachLive(self.gameObject(), [&](Component& c) {
     Collider2D* o = otherRef.Get();
-    if (!c || !o || !ComponentCalls::IsLive(*c)) continue;
+    if (!o) return;  // an earlier call removed the other collider
     switch (call) {
-      case Call::Enter: ComponentCalls::TriggerEnter(*c, *o); break;
-      case Call::Stay: ComponentCalls::TriggerStay(*c, *o); break;
-      case Call::Exit: ComponentCalls::TriggerExit(*c, *o); break;
+      case Call::Enter: ComponentCalls::TriggerEnter(c, *o); break;
+      case Call::Stay: ComponentCalls::TriggerStay(c, *o); break;
+      case Call::Exit: ComponentCalls::TriggerExit(c, *o); break;
     }
-  }
+  });
 }
 
 void TellPair(Call call, const Key& key, const Ref<Collider2D>& a, const Ref<Collider2D>& b) {
@@ -109,7 +100,7 @@ void Physics2D::Step() {
   std::vector<Box> boxes;
   boxes.reserve(s.live.size());
   for (Collider2D* c : s.live) {
-    if (!c->isActiveAndEnabled() || c->destroyRequested() || Doomed(c->gameObject())) continue;
+    if (!c->isActiveAndEnabled() || c->destroyRequested() || c->gameObject().destroyRequestedInHierarchy()) continue;
     const Rect r = c->bounds();
     if (!(r.width > 0) || !(r.height > 0)) continue;
     boxes.push_back({c, r});

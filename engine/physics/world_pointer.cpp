@@ -32,32 +32,22 @@ std::weak_ptr<int>& SystemToken() {
   return token;
 }
 
-bool Doomed(const GameObject& go) {
-  for (const GameObject* g = &go; g; g = g->parentObject())
-    if (g->destroyRequested()) return true;
-  return false;
-}
-
 enum class Call { Down, Drag, Up };
 
 void Tell(GameObject* go, Call call) {
   if (!go) return;
-  std::vector<Ref<Component>> comps;
-  for (const auto& c : go->components()) comps.emplace_back(c.get());
-  for (auto& r : comps) {
-    Component* c = r.Get();
-    if (!c || !ComponentCalls::IsLive(*c)) continue;
+  ComponentCalls::EachLive(*go, [call](Component& c) {
     switch (call) {
-      case Call::Down: ComponentCalls::MouseDown(*c); break;
-      case Call::Drag: ComponentCalls::MouseDrag(*c); break;
-      case Call::Up: ComponentCalls::MouseUp(*c); break;
+      case Call::Down: ComponentCalls::MouseDown(c); break;
+      case Call::Drag: ComponentCalls::MouseDrag(c); break;
+      case Call::Up: ComponentCalls::MouseUp(c); break;
     }
-  }
+  });
 }
 
 // Whether the pressed object still has a live hit area.
 bool StillPickable(GameObject* go) {
-  if (!go || !go->activeInHierarchy() || Doomed(*go)) return false;
+  if (!go || !go->activeInHierarchy() || go->destroyRequestedInHierarchy()) return false;
   for (Collider2D* c : go->GetComponents<Collider2D>())
     if (c->isActiveAndEnabled()) return true;
   return false;
@@ -96,7 +86,7 @@ GameObject* WorldPointer::Pick(Vector2 windowPoint, const Camera* camera) {
   for (Collider2D* c : Physics2D::colliders()) {
     if (!c->isActiveAndEnabled() || c->destroyRequested()) continue;
     GameObject& go = c->gameObject();
-    if (Doomed(go)) continue;
+    if (go.destroyRequestedInHierarchy()) continue;
     const int layer = go.layer;
     if (layer >= 0 && layer < 32 && !(camera->cullingMask & (1 << layer))) continue;
     if (!c->bounds().Contains(p)) continue;

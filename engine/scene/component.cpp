@@ -31,6 +31,13 @@ void Component::StopAllRoutines() {
   if (routineCount_ > 0) World::Get().routines().StopAll(this);
 }
 
+void ComponentCalls::EachLive(GameObject& go, const std::function<void(Component&)>& call) {
+  std::vector<Ref<Component>> comps;
+  for (const auto& c : go.components()) comps.emplace_back(c.get());
+  for (auto& r : comps)
+    if (Component* c = r.Get(); c && IsLive(*c)) call(*c);
+}
+
 #define GUARDED(hook, ...) World::Guard(c, #hook, [&] { c.hook(__VA_ARGS__); })
 void ComponentCalls::PointerEnter(Component& c, PointerEventData& e) { GUARDED(OnPointerEnter, e); }
 void ComponentCalls::PointerExit(Component& c, PointerEventData& e) { GUARDED(OnPointerExit, e); }

@@ -12,6 +12,7 @@
 //   OnDisable  each time it stops being active and enabled (also before OnDestroy)
 //   OnDestroy  when it is removed at the end of the frame (only if Awake ran)
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,9 @@ struct ComponentCalls {
   static void TriggerExit(Component& c, Collider2D& other);
   static bool Message(Component& c, std::string_view name);
   static bool IsLive(const Component& c) { return c.live_; }
+  // `call` on each component `go` has now that is still there and live when its turn comes (an
+  // earlier call may remove or switch off the others).
+  static void EachLive(GameObject& go, const std::function<void(Component&)>& call);
 };
 
 }  // namespace engine

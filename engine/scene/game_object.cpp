@@ -64,6 +64,12 @@ void GameObject::SetSceneRecursive(Scene* s) {
   for (auto& ch : children_) ch->SetSceneRecursive(s);
 }
 
+bool GameObject::destroyRequestedInHierarchy() const {
+  for (const GameObject* g = this; g; g = g->parentObject())
+    if (g->destroyRequested()) return true;
+  return false;
+}
+
 bool GameObject::SendMessage(std::string_view name) {
   bool handled = false;
   std::vector<Component*> comps;

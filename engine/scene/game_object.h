@@ -31,6 +31,8 @@ class GameObject : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // True when it or one of its parents is to be destroyed at the end of the frame.
+  bool destroyRequestedInHierarchy() const;
   // Switching off calls OnDisable on every live component below and ends their routines;
   // switching on calls Awake (first time) and OnEnable.
   void SetActive(bool active);
