@@ -117,6 +117,14 @@ void LevelCreatorManager::SetLayer() {
 void LevelCreatorManager::SetCanSelectThing(bool value) { canSelectStaticObjects = value; }
 void LevelCreatorManager::SetMoveObject(bool value) { moveObjectOnSelect = value; }
 
+engine::Routine LevelCreatorManager::ShowBrowser(engine::FileBrowserRequest ask,
+                                                 std::shared_ptr<engine::FileBrowserResult> result) {
+  selectingSprite = true;
+  co_await engine::FileBrowser::Show(ask, result);
+  selectingSprite = false;
+  LogDialog(ask.title, result->success);
+}
+
 void LevelCreatorManager::LoadCustomSprite() {
   LevelObject* o = selectedSelectableObject.Get();
   if (!o) {
@@ -139,10 +147,7 @@ engine::Routine LevelCreatorManager::PickImage(engine::Ref<LevelObject> target) 
   ask.filters = {{"Images", {".jpg", ".png"}}};
   ask.defaultFilter = ".png";
   auto result = std::make_shared<engine::FileBrowserResult>();
-  selectingSprite = true;
-  co_await engine::FileBrowser::Show(ask, result);
-  selectingSprite = false;
-  LogDialog(ask.title, result->success);
+  co_await ShowBrowser(ask, result);
   if (!result->success) co_return;
   LevelObject* o = target.Get();
   if (!o) co_return;
@@ -175,10 +180,7 @@ engine::Routine LevelCreatorManager::PickSheet(engine::Ref<LevelObject> target, 
   ask.title = "Select Sprites Folder";
   ask.buttonText = "Select";
   auto result = std::make_shared<engine::FileBrowserResult>();
-  selectingSprite = true;
-  co_await engine::FileBrowser::Show(ask, result);
-  selectingSprite = false;
-  LogDialog(ask.title, result->success);
+  co_await ShowBrowser(ask, result);
   if (!result->success) co_return;
   LevelObject* o = target.Get();
   if (!o) co_return;
@@ -256,13 +258,9 @@ engine::Routine LevelCreatorManager::Export(std::string typedPath) {
   // The folder comes from the dialog; a typed folder that exists is where the dialog opens.
   if (engine::Files::IsDirectory(typedPath)) ask.initialFolder = typedPath;
   auto result = std::make_shared<engine::FileBrowserResult>();
-  selectingSprite = true;
-  co_await engine::FileBrowser::Show(ask, result);
-  LogDialog(ask.title, result->success);
-  if (!result->success) {
-    selectingSprite = false;
-    co_return;
-  }
+  co_await ShowBrowser(ask, result);
+  if (!result->success) co_return;
+  selectingSprite = true;  // held on while the replace question is up
   const std::string folder = result->path();
 
   std::vector<StageExport::Source> sources;

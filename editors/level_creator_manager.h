@@ -18,6 +18,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/ref.h"
+#include "engine/platform/file_browser.h"
 #include "engine/time/routine.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
@@ -92,6 +93,8 @@ class LevelCreatorManager : public engine::Component {
   void Say(const std::string& text, bool error = false);
   void FillFields();
   void ShowSelection();
+  // Shows the file browser, the objects' presses held off (selectingSprite) until it closes.
+  engine::Routine ShowBrowser(engine::FileBrowserRequest ask, std::shared_ptr<engine::FileBrowserResult> result);
   engine::Routine PickImage(engine::Ref<LevelObject> target);
   engine::Routine PickSheet(engine::Ref<LevelObject> target, std::string name);
   engine::Routine Export(std::string typedPath);

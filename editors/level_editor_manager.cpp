@@ -246,11 +246,8 @@ engine::Routine LevelEditorManager::SaveRoutine(std::weak_ptr<VantryCharacter> c
   ask.mode = engine::FileBrowserMode::PickFolder;
   ask.title = "Save Character To Folder";
   ask.buttonText = "Save here";
-  if (!defPath.empty()) ask.initialFolder = defPath;
   auto result = std::make_shared<engine::FileBrowserResult>();
-  browsing_ = true;
-  co_await engine::FileBrowser::Show(ask, result);
-  browsing_ = false;
+  co_await ShowBrowser(ask, result);
   if (!result->success) co_return;
   const std::string folder = result->path();
   const std::string dat = engine::Files::Join(folder, "character.dat");
@@ -299,6 +296,14 @@ bool LevelEditorManager::SaveCharacterTo(const std::string& folder) {
   return true;
 }
 
+engine::Routine LevelEditorManager::ShowBrowser(engine::FileBrowserRequest ask,
+                                                std::shared_ptr<engine::FileBrowserResult> result) {
+  if (!defPath.empty()) ask.initialFolder = defPath;
+  browsing_ = true;
+  co_await engine::FileBrowser::Show(ask, result);
+  browsing_ = false;
+}
+
 void LevelEditorManager::BrowseCharacterFolder() {
   if (!browsing_ && !engine::FileBrowser::isOpen()) StartRoutine(Browse(kFolder));
 }
@@ -327,11 +332,8 @@ engine::Routine LevelEditorManager::Browse(int what) {
     ask.filters = {{"Images", {".png", ".jpg"}}};
     ask.defaultFilter = ".png";
   }
-  if (!defPath.empty()) ask.initialFolder = defPath;
   auto result = std::make_shared<engine::FileBrowserResult>();
-  browsing_ = true;
-  co_await engine::FileBrowser::Show(ask, result);
-  browsing_ = false;
+  co_await ShowBrowser(ask, result);
   if (!result->success) co_return;
   const std::string path = result->path();
   if (what == kFolder) {

@@ -27,6 +27,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/ref.h"
+#include "engine/platform/file_browser.h"
 #include "engine/time/routine.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
@@ -116,6 +117,9 @@ class LevelEditorManager : public engine::Component {
   void FillFields();
   void ShowSelection();
   void ShowIcons();
+  // Shows the file browser in the character folder (when one is chosen), no other browsing
+  // started until it closes.
+  engine::Routine ShowBrowser(engine::FileBrowserRequest ask, std::shared_ptr<engine::FileBrowserResult> result);
   engine::Routine Browse(int what);
   engine::Routine SaveRoutine(std::weak_ptr<VantryCharacter> character);
 
