@@ -1,7 +1,9 @@
 #include "engine/testing/harness.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -67,6 +69,16 @@ bool Harness::RunUntil(const std::function<bool()>& done, int maxFrames) {
     if (done()) return true;
   }
   return false;
+}
+
+bool Harness::RunUntilReady(const std::function<bool()>& done, double wallSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Engine::RunFrame();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return true;
 }
 
 void Harness::LoadScene(int buildIndex) {

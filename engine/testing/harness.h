@@ -39,6 +39,10 @@ class Harness {
   void RunFor(double seconds);
   // Steps until `done` is true (checked after each frame); false if maxFrames passed first.
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 100000);
+  // Steps until `done` is true, giving worker threads (decoders, file loads) real time between
+  // frames: the headless clock would otherwise run thousands of frames before a file is read,
+  // and a busy machine reads slower. False when `wallSeconds` of real time pass first.
+  bool RunUntilReady(const std::function<bool()>& done, double wallSeconds = 30);
   // Loads a scene and runs the frame that applies the load.
   void LoadScene(int buildIndex);
   void LoadScene(const std::string& name);

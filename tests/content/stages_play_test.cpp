@@ -102,7 +102,7 @@ TEST_F(StagePlay, WeekOneOpensWithItsCutsceneThenItsDialogueBeforeTheMusic) {
   EXPECT_EQ(box->senteces.size(), 7u);
   EXPECT_EQ(box->shownCharacter(), "dad-smug") << "the song folder's own portrait";
   EXPECT_EQ(box->portrait->sprite, box->portraitsDictionary["dad-smug"]);
-  EXPECT_TRUE(h.RunUntil([&] { return box->song->isPlaying(); }, 120)) << "the theme tune plays";
+  EXPECT_TRUE(RunUntilReady([&] { return box->song->isPlaying(); })) << "the theme tune plays";
   EXPECT_EQ(box->song->clip(), box->bgSong);
   h.RunFor(5);
   EXPECT_FALSE(LoadSong::instance->songStarted);

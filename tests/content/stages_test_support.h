@@ -140,17 +140,8 @@ class StageTest : public ::testing::Test {
       if (l.level != engine::LogLevel::Info) out += l.text + "\n";
     return out;
   }
-  // Steps frames until `done`, giving the decoder threads real time between frames (the
-  // headless clock would otherwise run thousands of frames before a file is read). False when
-  // `wallSeconds` pass first.
   bool RunUntilReady(const std::function<bool()>& done, double wallSeconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      h.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
+    return h.RunUntilReady(done, wallSeconds);
   }
   // One beat of the beat clock (it raises at most one beat per update).
   static void Beat() { Gloamreel::Songdata::SetSongTime(Gloamreel::Songdata::lastHit + Gloamreel::Songdata::crotchet + 0.001f); }

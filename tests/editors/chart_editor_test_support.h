@@ -105,7 +105,7 @@ class ChartEditorTest : public ::testing::Test {
     ASSERT_NE(pages(), nullptr);
   }
   bool RunUntilLoaded() {
-    return h.RunUntil([this] { return song() && song()->songLoaded; }, 600);
+    return h.RunUntilReady([this] { return song() && song()->songLoaded; });
   }
 
   Gloamreel::ExportSong* song() const { return Gloamreel::ExportSong::instance.Get(); }

@@ -137,7 +137,7 @@ TEST_F(ExportedChart, KeyEightOpensTheChartEditorOnTheSongBeingPlayed) {
     EXPECT_EQ(editor->scrollSpeed->text(), "4");
     EXPECT_EQ(editor->opponent(), "gardener");
     EXPECT_EQ(Songdata::bpm, 96.f);
-    ASSERT_TRUE(h.RunUntil([editor] { return editor->songLoaded; }, 3000));
+    ASSERT_TRUE(h.RunUntilReady([editor] { return editor->songLoaded; }));
     EXPECT_NEAR(editor->inst->clip()->length(), 3, 0.05);
     h.input().KeyUpAt(h.now(), KeyCode::Alpha8);
     h.Step();

@@ -40,7 +40,7 @@ class LanePlayer : public ChartEditorTest {
     engine::GameObject* go = Checker(lane)->notes[std::size_t(i)].Get();
     return go ? go->GetComponent<Note>() : nullptr;
   }
-  bool RunUntilMusic() { return h.RunUntil([this] { return player()->musicStarted(); }, 1000); }
+  bool RunUntilMusic() { return h.RunUntilReady([this] { return player()->musicStarted(); }); }
   static Exported Chart(const std::string& name = "Lane Song") {
     Exported c;
     c.songName = name;

@@ -2,8 +2,6 @@
 // the "bf" fallback, undecodable files skipped), typing at 0.05 s a character with a blip
 // each, Return and Z with the first-line rule, Escape, the theme tune through the mixer; and a
 // story song with "dialogue.json" showing it between the cutscene and the countdown.
-#include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -169,13 +167,9 @@ TEST_F(DialogueTest, TheThemeTunePlaysThroughTheMixerOnlyWhenTheSongHasOne) {
     h.RunFor(0.3);  // the tune loads in the background
     box()->StartDialogue({{"bf", false, false, "La la la."}});
     if (withTheme) {
-      // The tune decodes on a worker thread, which a busy machine can keep for longer than
-      // a few frames: wait for it in real time, as a player would.
-      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (!(box()->bgSong && box()->song->clip() == box()->bgSong) && std::chrono::steady_clock::now() < giveUp) {
-        h.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
+      // The tune decodes on a worker thread, which a busy machine can keep for longer than a
+      // few frames.
+      ASSERT_TRUE(h.RunUntilReady([&] { return box()->bgSong && box()->song->clip() == box()->bgSong; }));
     }
     loudest = 0;
     h.RunFor(0.5);
