@@ -13,8 +13,10 @@
 //      player's row, every fourth held for 500 ms), timed over the one frame in which generation
 //      runs; "us_per_note" shows whether it grows linearly. Target: 200,000 under 1 s.
 //  (d) UpdateFrame/<notes>: one frame of the play scene (no drawing) while the music plays,
-//      with that chart of 1,000 or 200,000 notes played by the bot. Target: 200,000 notes
-//      within twice the time of 1,000.
+//      with a chart of 1,000 or 200,000 notes played by the bot: the first 1,000 as in (c), the
+//      rest spread over the 30 minutes a chart may last (200,000 notes a step apart would
+//      last 5.5 hours, a chart the game refuses). Target: 200,000 notes within twice the time
+//      of 1,000.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,15 +126,39 @@ void Generate(benchmark::State& state) {
 }
 BENCHMARK(Generate)->ArgName("notes")->Arg(50000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// As LongHoldChart for its first 1,000 notes (100 s); any further notes share the rest of the
+// 30 minutes a chart may last, evenly. The frames measured lie in the first seconds, so a longer
+// chart differs from a short one only in what lies far ahead.
+std::string LongChart(int notes) {
+  std::string s = "{\"song\":{\"player2\":\"dad\",\"player1\":\"bf\",\"speed\":2,\"song\":\"Holds\",\"notes\":[";
+  const int near = std::min(notes, 1000);
+  const double tailStart = 2000 + 100.0 * near, tailEnd = 1'790'000;
+  const double tailStep = notes > near ? (tailEnd - tailStart) / double(notes - near) : 0;
+  for (int i = 0; i < notes; i += 16) {
+    if (i) s += ",";
+    s += "{\"mustHitSection\":true,\"lengthInSteps\":16,\"sectionNotes\":[";
+    for (int j = i; j < std::min(notes, i + 16); ++j) {
+      if (j != i) s += ",";
+      const long long at = j < near ? 2000 + 100LL * j : (long long)(tailStart + tailStep * double(j - near));
+      s += "[" + std::to_string(at) + "," + std::to_string(j % 4) + "," + (j % 4 == 0 ? "500" : "0") + "]";
+    }
+    s += "]}";
+  }
+  return s + "],\"bpm\":150,\"sections\":0}}";
+}
+
 void UpdateFrame(benchmark::State& state) {
   const int notes = int(state.range(0));
   engine::testing::Harness h(Step(1.0 / 60));
   ResetGame(h);
   Player::demoMode = true;
-  TestStage::SetSong(LongHoldChart(notes), TestStage::SilentClip(60));  // the frames measured lie in its first seconds
+  TestStage::SetSong(LongChart(notes), TestStage::SilentClip(60));  // the frames measured lie in its first seconds
   h.LoadScene(kPlayScene);
   if (!h.RunUntil([] { return LoadSong::instance && LoadSong::instance->songStarted; }, 20000)) {
-    state.SkipWithError("the song did not start");
+    std::string why = "the song did not start";
+    for (const auto& l : h.log())
+      if (l.level == engine::LogLevel::Error) why += ": " + l.text;
+    state.SkipWithError(why.c_str());
     return;
   }
   h.Step(60);
