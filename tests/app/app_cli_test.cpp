@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/run_command.h"
+
 namespace {
 struct Result {
   int code;
@@ -21,14 +23,8 @@ Result RunGame(const std::string& args, const std::string& env = "") {
   auto dir = std::filesystem::temp_directory_path() / "gloamreel-cli-test";
   std::filesystem::create_directories(dir);
   std::string cmd = env + " '" + exe + "' --data-dir '" + dir.string() + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  Result r{-1, {}};
-  if (!p) return r;
-  std::array<char, 512> buf;
-  while (std::fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const app_test::CommandResult run = app_test::RunCommand(cmd);
+  return {run.code, run.out};
 }
 
 bool Built() { return std::filesystem::exists(std::string(GLOAMREEL_BUILD_DIR) + "/gloamreel"); }

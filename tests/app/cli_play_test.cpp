@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/run_command.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -44,18 +46,8 @@ class CliPlay : public ::testing::Test {
     const std::string errFile = (dir_ / "stderr.txt").string();
     const std::string cmd = "GLOAMREEL_ASSET_DIR='" + (assets.empty() ? (dir_ / "assets").string() : assets) + "' '" +
                             Exe() + "' --data-dir '" + (dir_ / "data").string() + "' " + args + " 2>'" + errFile + "'";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), int(buf.size()), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream e(errFile);
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.err = ss.str();
-    return r;
+    const app_test::CommandResult run = app_test::RunCommand(cmd);
+    return {run.code, run.out, app_test::ReadWholeFile(errFile)};
   }
   static std::vector<nlohmann::json> Lines(const std::string& out) {
     std::vector<nlohmann::json> lines;

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/run_command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,14 +42,8 @@ class PrintedText : public ::testing::Test {
   Outcome Game(const std::string& args) {
     const std::string cmd = "GLOAMREEL_ASSET_DIR='" + (dir_ / "assets").string() + "' '" + Exe() + "' --data-dir '" +
                             (dir_ / "data").string() + "' " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    const app_test::CommandResult run = app_test::RunCommand(cmd);
+    return {run.code, run.out};
   }
   // No byte a terminal acts on: C0 controls but the line feed, DEL, and C1 controls in UTF-8.
   static void ExpectNoControls(const std::string& out) {

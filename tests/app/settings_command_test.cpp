@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/settings_keys.h"
+#include "tests/app/run_command.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -37,19 +38,8 @@ class SettingsCommand : public ::testing::Test {
     const std::string err = (dir_ / "stderr.txt").string();
     const std::string cmd = "'" + std::string(GLOAMREEL_BUILD_DIR) + "/gloamreel' settings --data-dir '" +
                             (dir_ / "data").string() + "' " + args + " 2>'" + err + "'";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), int(buf.size()), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    FILE* e = std::fopen(err.c_str(), "r");
-    if (e) {
-      while (std::fgets(buf.data(), int(buf.size()), e)) r.err += buf.data();
-      std::fclose(e);
-    }
-    return r;
+    const app_test::CommandResult run = app_test::RunCommand(cmd);
+    return {run.code, run.out, app_test::ReadWholeFile(err)};
   }
   fs::path dir_;
 };
